@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Data.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// File-system access with quiet failures: a missing or unreadable file or folder gives an empty
+// answer, never an exception.
+class FileManager {
+public:
+    // Names (not paths) of every entry of the folder, in no particular order; empty on error.
+    static std::vector<std::string> contentsOfDirectory(const std::string& path);
+    static bool fileExists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    static std::optional<Data> readFile(const std::string& path);
+    // Writes to a temporary file in the same folder, then renames it over the target, so a
+    // failed write leaves the old file whole. The folder must exist.
+    static bool writeAtomically(const std::string& path, const void* bytes, std::size_t length);
+    static bool writeAtomically(const std::string& path, const Data& data) {
+        return writeAtomically(path, data.bytes(), data.size());
+    }
+    static bool createDirectories(const std::string& path);
+    static bool removeItem(const std::string& path);
+};
+
+} // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/Value.h"
+
+#include <optional>
+#include <string>
+
+namespace core {
+
+// Property lists through libplist: reads the XML and binary formats, writes XML.
+class PropertyList {
+public:
+    // The root value, or none when the bytes are not a property list.
+    static std::optional<Value> parse(const Data& bytes);
+    static std::optional<Value> readFile(const std::string& path);
+    // The root as an array, or none when the file is missing, broken or its root is not an array.
+    static std::optional<Value::Array> readArray(const std::string& path);
+    static std::optional<Value::Dictionary> readDictionary(const std::string& path);
+    // The XML form of a value; a null value (which property lists cannot hold) gives none.
+    static std::optional<std::string> toXml(const Value& value);
+    // Writes the XML form atomically; false (the old file whole) when anything fails.
+    static bool writeFile(const std::string& path, const Value& value);
+};
+
+} // namespace core

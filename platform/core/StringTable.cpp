@@ -1,0 +1,199 @@
+#include "platform/core/StringTable.h"
+
+#include "platform/core/FileManager.h"
+
+#include <iconv.h>
+
+namespace core {
+
+namespace {
+
+std::optional<std::string> toUtf8(const Data& bytes) {
+    std::string_view raw = bytes.view();
+    const char* from = nullptr;
+    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE)
+        from = "UTF-16LE";
+    else if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFE &&
+             static_cast<unsigned char>(raw[1]) == 0xFF)
+        from = "UTF-16BE";
+    if (!from) {
+        if (raw.substr(0, 3) == "\xEF\xBB\xBF")
+            raw.remove_prefix(3);
+        return std::string(raw);
+    }
+    raw.remove_prefix(2);
+    iconv_t cd = iconv_open("UTF-8", from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out(raw.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(raw.data());
+    std::size_t inLeft = raw.size(), outLeft = out.size();
+    char* o = out.data();
+    std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : m_text(text) {}
+
+    bool skipSpaceAndComments() {
+        while (m_pos < m_text.size()) {
+            char c = m_text[m_pos];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++m_pos;
+            } else if (m_text.substr(m_pos, 2) == "//") {
+                auto end = m_text.find('\n', m_pos);
+                m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+            } else if (m_text.substr(m_pos, 2) == "/*") {
+                auto end = m_text.find("*/", m_pos + 2);
+                if (end == std::string_view::npos)
+                    return false;
+                m_pos = end + 2;
+            } else {
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+
+    bool expect(char c) {
+        if (!skipSpaceAndComments() || m_pos >= m_text.size() || m_text[m_pos] != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    // A quoted string, or a bare word of the characters old-style property lists allow.
+    std::optional<std::string> string() {
+        if (!skipSpaceAndComments() || atEnd())
+            return std::nullopt;
+        if (m_text[m_pos] != '"')
+            return bareWord();
+        ++m_pos;
+        std::string out;
+        while (m_pos < m_text.size()) {
+            char c = m_text[m_pos++];
+            if (c == '"')
+                return out;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (m_pos >= m_text.size())
+                return std::nullopt;
+            char e = m_text[m_pos++];
+            switch (e) {
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'U':
+            case 'u':
+                if (!unicodeEscape(out))
+                    return std::nullopt;
+                break;
+            default:
+                out += e;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> bareWord() {
+        std::size_t start = m_pos;
+        while (m_pos < m_text.size()) {
+            char c = m_text[m_pos];
+            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '.' || c == '$' || c == '/' || c == ':' || c == '-';
+            if (!ok)
+                break;
+            ++m_pos;
+        }
+        if (m_pos == start)
+            return std::nullopt;
+        return std::string(m_text.substr(start, m_pos - start));
+    }
+
+    bool unicodeEscape(std::string& out) {
+        if (m_pos + 4 > m_text.size())
+            return false;
+        unsigned cp = 0;
+        for (int i = 0; i < 4; ++i) {
+            char h = m_text[m_pos++];
+            cp <<= 4;
+            if (h >= '0' && h <= '9')
+                cp |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                cp |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                cp |= static_cast<unsigned>(h - 'A' + 10);
+            else
+                return false;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return true;
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+} // namespace
+
+std::optional<StringTable> StringTable::load(const std::string& path) {
+    auto bytes = FileManager::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return parse(*bytes);
+}
+
+std::optional<StringTable> StringTable::parse(const Data& bytes) {
+    auto text = toUtf8(bytes);
+    if (!text)
+        return std::nullopt;
+    StringTable table;
+    Parser p(*text);
+    while (true) {
+        if (!p.skipSpaceAndComments())
+            return std::nullopt;
+        if (p.atEnd())
+            break;
+        auto key = p.string();
+        if (!key || !p.expect('='))
+            return std::nullopt;
+        auto value = p.string();
+        if (!value || !p.expect(';'))
+            return std::nullopt;
+        table.m_entries.insert_or_assign(std::move(*key), std::move(*value));
+    }
+    return table;
+}
+
+const std::string* StringTable::find(std::string_view key) const {
+    auto it = m_entries.find(key);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+} // namespace core

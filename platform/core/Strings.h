@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// The string operations the app relies on, with the platform's semantics. Strings are UTF-8.
+class Strings {
+public:
+    // ASCII and Unicode letters lower-cased (UTF-8 in, UTF-8 out).
+    static std::string lowercase(std::string_view s);
+    // Plain comparison (-1, 0, 1), by code point.
+    static int compare(std::string_view a, std::string_view b);
+    // Comparison with numeric search: runs of digits compare by their value ("2" < "10"),
+    // everything else as compare().
+    static int compareNumeric(std::string_view a, std::string_view b);
+    // Leading whitespace, an optional sign and digits; 0 when there are none; saturates at the
+    // 32-bit limits.
+    static std::int32_t intValue(std::string_view s);
+    // Pieces between occurrences of the separator; the whole string when it does not occur.
+    static std::vector<std::string> split(std::string_view s, std::string_view separator);
+    // The string converted to the named encoding (iconv's names, e.g. "GB18030") with every
+    // byte outside the URL-legal ASCII set written as %XX; none when it cannot be converted.
+    static std::optional<std::string> percentEscaped(std::string_view s, const char* encoding);
+    static bool hasPrefix(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+};
+
+} // namespace core

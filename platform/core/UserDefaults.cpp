@@ -1,0 +1,68 @@
+#include "platform/core/UserDefaults.h"
+
+#include "platform/core/FileManager.h"
+#include "platform/core/Home.h"
+#include "platform/core/Path.h"
+#include "platform/core/PropertyList.h"
+
+namespace core {
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults defaults;
+    return defaults;
+}
+
+void UserDefaults::ensureLoaded() {
+    std::string folder = Path::appendingComponent(Home::directory(), "Library/Preferences");
+    std::string path = Path::appendingComponent(folder, "defaults.plist");
+    if (path == m_path)
+        return;
+    m_path = path;
+    // A broken file reads as empty defaults; it is replaced at the next change.
+    m_values = PropertyList::readDictionary(path).value_or(Value::Dictionary{});
+}
+
+std::optional<Value> UserDefaults::objectForKey(std::string_view key) {
+    ensureLoaded();
+    auto it = m_values.find(key);
+    if (it == m_values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void UserDefaults::setObject(std::string_view key, Value value) {
+    ensureLoaded();
+    if (value.isNull())
+        m_values.erase(std::string(key));
+    else
+        m_values.insert_or_assign(std::string(key), std::move(value));
+    synchronize();
+}
+
+void UserDefaults::removeObject(std::string_view key) { setObject(key, Value()); }
+
+bool UserDefaults::boolForKey(std::string_view key) {
+    auto v = objectForKey(key);
+    if (!v)
+        return false;
+    if (auto* s = v->asString())
+        return *s == "YES" || *s == "yes" || *s == "true" || (!s->empty() && std::atoi(s->c_str()) != 0);
+    return v->asBool().value_or(false);
+}
+
+std::int64_t UserDefaults::integerForKey(std::string_view key) {
+    auto v = objectForKey(key);
+    if (!v)
+        return 0;
+    if (auto* s = v->asString())
+        return std::atoll(s->c_str());
+    return v->asInteger().value_or(0);
+}
+
+bool UserDefaults::synchronize() {
+    ensureLoaded();
+    FileManager::createDirectories(Path::deletingLastComponent(m_path));
+    return PropertyList::writeFile(m_path, Value(m_values));
+}
+
+} // namespace core

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/PropertyList.h"
+#include "tests/support/ValuePrinter.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <initializer_list>
+#include <string>
+
+// A temporary bundle with a packs folder, and helpers to fill it.
+class CatalogueFixture : public testing_support::TestEnvironment {
+protected:
+    std::string packsFolder() const { return bundle / "表情包"; }
+
+    void writePackList(std::initializer_list<const char*> names) {
+        core::Value::Array list;
+        for (const char* name : names)
+            list.push_back(core::Value::Dictionary{{"name", name}});
+        bundle.mkdir("表情包");
+        core::PropertyList::writeFile(bundle / "表情包/info.plist", core::Value(list));
+    }
+
+    std::string addSticker(const std::string& pack, const std::string& file, std::string_view contents = "bytes") {
+        return bundle.write("表情包/" + pack + "/" + file, contents);
+    }
+
+    void writeRecentFile(const core::Value& value) {
+        home.mkdir("Documents");
+        core::PropertyList::writeFile(home / "Documents/recent.plist", value);
+    }
+
+    core::Value::Array recentFile() const {
+        return core::PropertyList::readArray(home / "Documents/recent.plist").value_or(core::Value::Array{});
+    }
+};

@@ -1,0 +1,52 @@
+#include "platform/core/Bundle.h"
+#include "platform/core/StringTable.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using core::StringTable;
+
+TEST(StringTableTest, ParsesKeysValuesCommentsAndEscapes) {
+    auto table = StringTable::parse(core::Data::fromString(R"(
+        /* A comment
+           over lines */
+        "微信" = "微信";
+        // a line comment
+        "stick copy success" = "已复制，\"粘贴\"即可\n发送";
+        bare_key = "\u8868";
+    )"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->size(), 3u);
+    EXPECT_EQ(*table->find("微信"), "微信");
+    EXPECT_EQ(*table->find("stick copy success"), "已复制，\"粘贴\"即可\n发送");
+    EXPECT_EQ(*table->find("bare_key"), "表");
+    EXPECT_EQ(table->find("missing"), nullptr);
+}
+
+TEST(StringTableTest, ReadsUtf16WithByteOrderMark) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("\"k\" = \"v\";"))
+        utf16 += {c, '\0'};
+    auto table = StringTable::parse(core::Data::fromString(utf16));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(*table->find("k"), "v");
+}
+
+TEST(StringTableTest, BrokenTablesAreRefused) {
+    for (const char* text : {"\"a\" = \"b\"", "\"a\" \"b\";", "\"a\" = \"unterminated;", "/* open comment"})
+        EXPECT_FALSE(StringTable::parse(core::Data::fromString(text))) << text;
+}
+
+TEST(StringTableTest, BundleLookupFallsBackToValueThenKey) {
+    testing_support::TempDir bundle;
+    bundle.write("Localizable.strings", "\"猫\" = \"小猫\";");
+    auto& main = core::Bundle::main();
+    auto saved = main.resourcePath();
+    main.setResourcePath(bundle.path());
+    EXPECT_EQ(main.localizedString("猫", ""), "小猫");
+    EXPECT_EQ(main.localizedString("狗", ""), "狗");
+    EXPECT_EQ(main.localizedString("狗", "default"), "default");
+    main.setResourcePath(bundle / "elsewhere");
+    EXPECT_EQ(main.localizedString("猫", ""), "猫");
+    main.setResourcePath(saved);
+}

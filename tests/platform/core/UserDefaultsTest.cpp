@@ -1,0 +1,41 @@
+#include "platform/core/UserDefaults.h"
+
+#include "platform/core/Home.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using core::UserDefaults;
+
+TEST(UserDefaultsTest, ValuesPersistInTheHomeDirectory) {
+    testing_support::TempDir first, second;
+    auto& defaults = UserDefaults::standard();
+    core::Home::setDirectory(first.path());
+    defaults.setBool("isUserGuideShown", true);
+    defaults.setInteger("showedAlert", 3);
+    EXPECT_TRUE(defaults.boolForKey("isUserGuideShown"));
+
+    // Another home has its own defaults; coming back reads the first one from disk.
+    core::Home::setDirectory(second.path());
+    EXPECT_FALSE(defaults.boolForKey("isUserGuideShown"));
+    EXPECT_EQ(defaults.integerForKey("showedAlert"), 0);
+    core::Home::setDirectory(first.path());
+    EXPECT_TRUE(defaults.boolForKey("isUserGuideShown"));
+    EXPECT_EQ(defaults.integerForKey("showedAlert"), 3);
+
+    defaults.removeObject("showedAlert");
+    EXPECT_FALSE(defaults.objectForKey("showedAlert"));
+}
+
+TEST(UserDefaultsTest, BrokenFileReadsAsEmptyAndIsReplaced) {
+    testing_support::TempDir home;
+    home.write("Library/Preferences/defaults.plist", "garbage");
+    core::Home::setDirectory(home.path());
+    auto& defaults = UserDefaults::standard();
+    EXPECT_FALSE(defaults.objectForKey("isUserGuideShown"));
+    defaults.setBool("isUserGuideShown", true);
+    core::Home::setDirectory("/nonexistent-elsewhere");
+    defaults.objectForKey("x");
+    core::Home::setDirectory(home.path());
+    EXPECT_TRUE(defaults.boolForKey("isUserGuideShown"));
+}

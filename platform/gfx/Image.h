@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Data.h"
+#include "platform/gfx/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+// A decoded still image: 32-bit premultiplied ARGB pixels in native byte order (cairo's
+// CAIRO_FORMAT_ARGB32), and a scale that turns pixels into points. Immutable once made, so it is
+// shared freely between views, caches and encoders.
+class Image {
+public:
+    // Decodes PNG, JPEG or GIF (first frame) bytes, told apart by their signature. None when the
+    // bytes do not decode, are truncated, or claim dimensions beyond a sane limit.
+    static std::shared_ptr<Image> withData(const core::Data& bytes, double scale = 1.0);
+    // A bundle image by name ("name" or "name.png"), preferring the @2x/@3x variant that matches
+    // the screen's scale.
+    static std::shared_ptr<Image> named(std::string_view name);
+    // Takes ownership of pixels already in the image's format.
+    static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight, std::vector<std::uint32_t> pixels,
+                                             double scale = 1.0);
+
+    Size size() const { return {m_pixelWidth / m_scale, m_pixelHeight / m_scale}; }
+    double scale() const { return m_scale; }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+    const std::uint32_t* pixels() const { return m_pixels.data(); }
+    std::uint32_t pixelAt(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * m_pixelWidth + x]; }
+
+    // The same pixels, stretched between the insets when drawn larger (a resizable image).
+    std::shared_ptr<Image> resizableWithCapInsets(EdgeInsets insets) const;
+    const EdgeInsets& capInsets() const { return m_capInsets; }
+    bool isResizable() const { return m_resizable; }
+
+private:
+    Image(int w, int h, std::vector<std::uint32_t> pixels, double scale);
+
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    double m_scale = 1.0;
+    std::vector<std::uint32_t> m_pixels;
+    EdgeInsets m_capInsets;
+    bool m_resizable = false;
+};
+
+} // namespace gfx

@@ -1,4 +1,6 @@
 #include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Settings.h"
 #include "platform/core/StringTable.h"
 #include "tests/support/TempDir.h"
 
@@ -48,5 +50,21 @@ TEST(StringTableTest, BundleLookupFallsBackToValueThenKey) {
     EXPECT_EQ(main.localizedString("狗", "default"), "default");
     main.setResourcePath(bundle / "elsewhere");
     EXPECT_EQ(main.localizedString("猫", ""), "猫");
+    main.setResourcePath(saved);
+}
+
+TEST(SettingsTest, ReadsTheBundlesSettingsFile) {
+    testing_support::TempDir bundle;
+    core::PropertyList::writeFile(bundle / "Settings.plist",
+                                  core::Value(core::Value::Dictionary{{"WeChatAppID", "wx0123"}, {"Number", 7}}));
+    auto& main = core::Bundle::main();
+    auto saved = main.resourcePath();
+    main.setResourcePath(bundle.path());
+    EXPECT_EQ(core::Settings::string("WeChatAppID"), "wx0123");
+    EXPECT_EQ(core::Settings::string("Number"), std::nullopt);
+    EXPECT_EQ(core::Settings::value("Number"), core::Value(7));
+    EXPECT_EQ(core::Settings::string("Missing"), std::nullopt);
+    main.setResourcePath(bundle / "none");
+    EXPECT_EQ(core::Settings::string("WeChatAppID"), std::nullopt);
     main.setResourcePath(saved);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/Data.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+struct HttpRequest {
+    std::string url;
+    std::string method = "GET";
+    std::vector<std::pair<std::string, std::string>> headers;
+    core::Data body;
+    double timeoutSeconds = 60;
+    // A response body longer than this is cut off and the transfer reported as failed.
+    std::size_t maxResponseBytes = 64 * 1024 * 1024;
+};
+
+struct HttpResponse {
+    bool ok = false;        // the exchange completed (any status code)
+    long status = 0;        // HTTP status when ok
+    std::string error;      // why it did not complete, when !ok
+    bool timedOut = false;
+    std::multimap<std::string, std::string> headers; // names lower-cased
+    core::Data body;
+};
+
+// One HTTP exchange over libcurl, synchronous: call it from a worker thread, never from the
+// main run loop.
+class HttpClient {
+public:
+    static HttpResponse perform(const HttpRequest& request);
+};
+
+} // namespace net

@@ -1,5 +1,4 @@
 #include "app/ExpressionDataManager.h"
-
 #include "platform/core/FileManager.h"
 #include "platform/core/Home.h"
 #include "platform/core/Path.h"

@@ -31,20 +31,21 @@ ExpressionDataManager::ExpressionDataManager()
 void ExpressionDataManager::p_installDefaultExpression() {
     if (!m_expFolderPath)
         return;
-    auto list = core::PropertyList::readArray(core::Path::appendingComponent(*m_expFolderPath, packListName));
-    if (!list)
+    auto names = core::PropertyList::readArrayStringField(
+        core::Path::appendingComponent(*m_expFolderPath, packListName), "name");
+    if (!names)
         return;
-    m_installedExps->reserve(list->size());
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const core::Value* name = (*list)[i].find("name");
+    m_installedExps->reserve(names->size());
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        auto& name = (*names)[i];
         // The list names folders inside the packs folder; anything else (a path that climbs out
         // or nests, an element of another shape) is skipped.
-        if (!name || !name->isString() || !core::Path::isPlainComponent(*name->asString()))
+        if (!name || !core::Path::isPlainComponent(*name))
             continue;
         auto info = std::make_shared<LocalExpressionInfo>();
-        info->setName(*name->asString());
+        info->setFolderPath(core::Path::appendingComponent(*m_expFolderPath, *name));
+        info->setName(std::move(*name));
         info->setIndex(static_cast<std::int32_t>(i));
-        info->setFolderPath(core::Path::appendingComponent(*m_expFolderPath, *name->asString()));
         m_installedExps->push_back(std::move(info));
     }
 }
@@ -64,8 +65,9 @@ void ExpressionDataManager::p_generateExpInfoList() {
         std::vector<Keyed> entries;
         for (auto& name : core::FileManager::contentsOfDirectory(*m_expFolderPath))
             entries.push_back({core::Strings::percentEscaped(name, "GB18030").value_or(""), name});
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Keyed& a, const Keyed& b) { return core::Strings::compare(a.key, b.key) < 0; });
+        std::stable_sort(entries.begin(), entries.end(), [](const Keyed& a, const Keyed& b) {
+            return core::Strings::compare(a.key, b.key) < 0;
+        });
         core::Value::Array list;
         for (auto& entry : entries) {
             if (entry.name == packListName || entry.name == ".DS_STORE")

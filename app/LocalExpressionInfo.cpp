@@ -34,7 +34,9 @@ std::int32_t LocalExpressionInfo::previewIndex() {
     return m_previewIndex;
 }
 
-std::string LocalExpressionInfo::name() const { return core::Bundle::main().localizedString(m_name, ""); }
+std::string LocalExpressionInfo::name() const {
+    return core::Bundle::main().localizedString(m_name, "");
+}
 
 bool LocalExpressionInfo::isGifName(const std::string& fileName) {
     return core::Path::extension(core::Strings::lowercase(fileName)) == "gif";

@@ -16,7 +16,9 @@ void writeLargeCatalogue(const std::string& bundle, int packs, bool withFolders)
     for (int i = 0; i < packs; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "包%05d", i);
-        list.push_back(core::Value::Dictionary{{"name", name}});
+        core::Value::Dictionary entry;
+        entry.emplace("name", std::string(name));
+        list.emplace_back(std::move(entry));
         if (withFolders) {
             std::string pack = core::Path::appendingComponent(folder, name);
             core::FileManager::createDirectories(pack);
@@ -24,7 +26,8 @@ void writeLargeCatalogue(const std::string& bundle, int packs, bool withFolders)
                                                core::Data::fromString("GIF89a"));
         }
     }
-    core::PropertyList::writeFile(core::Path::appendingComponent(folder, "info.plist"), core::Value(std::move(list)));
+    core::PropertyList::writeFile(core::Path::appendingComponent(folder, "info.plist"),
+                                  core::Value(std::move(list)));
 }
 
 } // namespace tools

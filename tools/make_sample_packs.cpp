@@ -164,9 +164,8 @@ Palette quantize(const std::vector<Rgba>& frames) {
     int size = 128;
     std::vector<GifByteType> indexes(r.size());
     std::vector<GifColorType> map(256);
-    if (r.empty() ||
-        GifQuantizeBuffer(static_cast<unsigned>(r.size()), 1, &size, r.data(), g.data(), b.data(), indexes.data(),
-                          map.data()) != GIF_OK)
+    if (r.empty() || GifQuantizeBuffer(static_cast<unsigned>(r.size()), 1, &size, r.data(), g.data(),
+                                       b.data(), indexes.data(), map.data()) != GIF_OK)
         throw std::runtime_error("cannot quantize");
     Palette palette;
     palette.colors.assign(map.begin(), map.begin() + size);
@@ -259,8 +258,8 @@ void writeJpeg(const std::string& path, const Rgba& img, const float background[
             const float* p = img.at(x, y);
             float a = p[3] / 255.0f;
             for (int c = 0; c < 3; ++c)
-                row[static_cast<std::size_t>(x) * 3 + c] =
-                    static_cast<JSAMPLE>(std::clamp(std::lround(p[c] * a + background[c] * (1 - a)), 0L, 255L));
+                row[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(
+                    std::clamp(std::lround(p[c] * a + background[c] * (1 - a)), 0L, 255L));
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
@@ -277,14 +276,22 @@ struct Pack {
 };
 
 const std::vector<Pack> packs = {
-    {"笑脸", {255, 244, 214}, {"smile", "laughing", "blush", "heart_eyes", "wink", "joy", "sob", "angry", "astonished",
-                             "sunglasses", "sleeping", "kissing_heart", "stuck_out_tongue_winking_eye", "scream"}},
-    {"动物", {226, 244, 226}, {"cat", "dog", "bear", "panda_face", "pig", "rabbit", "monkey_face", "frog", "tiger",
-                             "koala", "chicken", "penguin", "whale", "octopus"}},
-    {"手势", {226, 236, 255}, {"+1", "-1", "ok_hand", "clap", "wave", "v", "raised_hands", "pray", "muscle", "fist",
-                             "point_up", "point_right", "punch", "raised_hand"}},
-    {"美食", {255, 230, 230}, {"apple", "banana", "pizza", "hamburger", "cake", "coffee", "beer", "ramen", "sushi",
-                             "icecream", "watermelon", "cookie", "doughnut", "strawberry"}},
+    {"笑脸",
+     {255, 244, 214},
+     {"smile", "laughing", "blush", "heart_eyes", "wink", "joy", "sob", "angry", "astonished", "sunglasses",
+      "sleeping", "kissing_heart", "stuck_out_tongue_winking_eye", "scream"}},
+    {"动物",
+     {226, 244, 226},
+     {"cat", "dog", "bear", "panda_face", "pig", "rabbit", "monkey_face", "frog", "tiger", "koala", "chicken",
+      "penguin", "whale", "octopus"}},
+    {"手势",
+     {226, 236, 255},
+     {"+1", "-1", "ok_hand", "clap", "wave", "v", "raised_hands", "pray", "muscle", "fist", "point_up",
+      "point_right", "punch", "raised_hand"}},
+    {"美食",
+     {255, 230, 230},
+     {"apple", "banana", "pizza", "hamburger", "cake", "coffee", "beer", "ramen", "sushi", "icecream",
+      "watermelon", "cookie", "doughnut", "strawberry"}},
 };
 
 void writePackList(const std::string& path) {

@@ -45,7 +45,8 @@ const StringTable* Bundle::table(std::string_view name) const {
     return it->second ? &*it->second : nullptr;
 }
 
-std::string Bundle::localizedString(std::string_view key, std::string_view value, std::string_view tableName) const {
+std::string Bundle::localizedString(std::string_view key, std::string_view value,
+                                    std::string_view tableName) const {
     if (auto* t = table(tableName.empty() ? "Localizable" : tableName)) {
         if (auto* found = t->find(key))
             return *found;

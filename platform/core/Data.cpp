@@ -12,7 +12,9 @@ Data::Data(const void* bytes, std::size_t length) {
     m_bytes = std::make_shared<const std::vector<std::uint8_t>>(first, first + length);
 }
 
-Data Data::fromString(std::string_view text) { return Data(text.data(), text.size()); }
+Data Data::fromString(std::string_view text) {
+    return Data(text.data(), text.size());
+}
 
 bool Data::operator==(const Data& other) const {
     return size() == other.size() && std::equal(begin(), end(), other.begin());

@@ -48,8 +48,23 @@ std::optional<Data> FileManager::readFile(const std::string& path) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (true) {
-        if (done == bytes.size())
-            bytes.resize(bytes.size() + 4096); // the file may have grown since fstat
+        if (done == bytes.size()) {
+            // Full as sized: read on only if the file has grown since fstat.
+            std::uint8_t probe[4096];
+            ssize_t n = read(fd, probe, sizeof probe);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n < 0) {
+                    close(fd);
+                    return std::nullopt;
+                }
+                break;
+            }
+            bytes.insert(bytes.end(), probe, probe + n);
+            done = bytes.size();
+            continue;
+        }
         ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -68,7 +83,8 @@ std::optional<Data> FileManager::readFile(const std::string& path) {
 
 bool FileManager::writeAtomically(const std::string& path, const void* bytes, std::size_t length) {
     std::string folder = Path::deletingLastComponent(path);
-    std::string pattern = Path::appendingComponent(folder.empty() ? "." : folder, "." + Path::lastComponent(path) + ".XXXXXX");
+    std::string pattern =
+        Path::appendingComponent(folder.empty() ? "." : folder, "." + Path::lastComponent(path) + ".XXXXXX");
     int fd = mkstemp(pattern.data());
     if (fd < 0)
         return false;

@@ -33,7 +33,8 @@ std::string defaultHome() {
         if (passwd* pw = getpwuid(getuid()))
             home = pw->pw_dir;
     }
-    return Path::appendingComponent(Path::appendingComponent(home ? home : "/tmp", ".local/share"), "stickers");
+    return Path::appendingComponent(Path::appendingComponent(home ? home : "/tmp", ".local/share"),
+                                    "stickers");
 }
 
 std::string ensured(const std::string& path) {
@@ -55,8 +56,12 @@ void Home::setDirectory(std::string path) {
     overridePath() = std::move(path);
 }
 
-std::string Home::documentsDirectory() { return ensured(Path::appendingComponent(directory(), "Documents")); }
+std::string Home::documentsDirectory() {
+    return ensured(Path::appendingComponent(directory(), "Documents"));
+}
 
-std::string Home::libraryDirectory() { return ensured(Path::appendingComponent(directory(), "Library")); }
+std::string Home::libraryDirectory() {
+    return ensured(Path::appendingComponent(directory(), "Library"));
+}
 
 } // namespace core

@@ -77,11 +77,13 @@ std::string Log::format(std::string_view format, const std::vector<Value>& argum
             i = j;
             continue;
         }
-        while (j < format.size() && (format[j] == 'l' || format[j] == 'z' || format[j] == 'h' || format[j] == 'q'))
+        while (j < format.size() &&
+               (format[j] == 'l' || format[j] == 'z' || format[j] == 'h' || format[j] == 'q'))
             ++j;
         if (j < format.size() && std::string_view("sdiuf").find(format[j]) != std::string_view::npos) {
             Value v = argument();
-            out += format[j] == 's' ? (v.asString() ? *v.asString() : v.description()) : numberText(v, format[j]);
+            out += format[j] == 's' ? (v.asString() ? *v.asString() : v.description())
+                                    : numberText(v, format[j]);
             i = j;
             continue;
         }

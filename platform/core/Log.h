@@ -22,8 +22,7 @@ public:
     static std::string format(std::string_view format, const std::vector<Value>& arguments);
 };
 
-template <class... Arguments>
-void log(std::string_view format, const Arguments&... arguments) {
+template <class... Arguments> void log(std::string_view format, const Arguments&... arguments) {
     Log::write(Log::format(format, std::vector<Value>{Value(arguments)...}));
 }
 

@@ -9,14 +9,17 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return center;
 }
 
-NotificationCenter::Token NotificationCenter::addObserver(std::string name, const void* sender, Handler handler) {
+NotificationCenter::Token NotificationCenter::addObserver(std::string name, const void* sender,
+                                                          Handler handler) {
     Token token = m_next++;
-    m_entries.push_back({token, std::move(name), sender, std::make_shared<Observer>(Observer{std::move(handler)})});
+    m_entries.push_back(
+        {token, std::move(name), sender, std::make_shared<Observer>(Observer{std::move(handler)})});
     return token;
 }
 
 void NotificationCenter::removeObserver(Token token) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.token == token; });
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.token == token; });
     if (it == m_entries.end())
         return;
     it->observer->active = false;

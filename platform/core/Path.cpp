@@ -28,6 +28,16 @@ std::string Path::appendingComponent(std::string_view base, std::string_view com
         return foldSlashes(component);
     if (component.empty())
         return foldSlashes(base);
+    // The common case, "folder" + "name", needs no folding.
+    if (base.back() != '/' && component.front() != '/' && component.back() != '/' &&
+        component.find("//") == std::string_view::npos && base.find("//") == std::string_view::npos) {
+        std::string joined;
+        joined.reserve(base.size() + component.size() + 1);
+        joined.append(base);
+        joined += '/';
+        joined.append(component);
+        return joined;
+    }
     std::string joined;
     joined.reserve(base.size() + component.size() + 1);
     joined.append(base);
@@ -73,7 +83,8 @@ bool Path::isContainedRelative(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         auto slash = path.find('/', start);
-        auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        auto part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..")
             return false;
         if (slash == std::string_view::npos)

@@ -276,21 +276,55 @@ plist_t toPlist(const Value& value, int depth) {
 
 } // namespace
 
-std::optional<Value> PropertyList::parse(const Data& bytes) {
+namespace {
+
+PlistPtr parseRoot(const Data& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        return std::nullopt;
+        return nullptr;
     bool binary = bytes.view().substr(0, 8) == "bplist00";
     if (binary ? !binaryNestingWithinLimit(bytes) : !xmlNestingWithinLimit(bytes.view()))
-        return std::nullopt;
+        return nullptr;
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.bytes()), static_cast<std::uint32_t>(bytes.size()), &root);
+    plist_from_memory(reinterpret_cast<const char*>(bytes.bytes()), static_cast<std::uint32_t>(bytes.size()),
+                      &root);
+    return PlistPtr(root);
+}
+
+} // namespace
+
+std::optional<Value> PropertyList::parse(const Data& bytes) {
+    PlistPtr root = parseRoot(bytes);
     if (!root)
         return std::nullopt;
-    PlistPtr owner(root);
     Value value;
-    if (!toValue(root, value, 0))
+    if (!toValue(root.get(), value, 0))
         return std::nullopt;
     return value;
+}
+
+std::optional<std::vector<std::optional<std::string>>>
+PropertyList::readArrayStringField(const std::string& path, const std::string& key) {
+    auto bytes = FileManager::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    PlistPtr root = parseRoot(*bytes);
+    if (!root || plist_get_node_type(root.get()) != PLIST_ARRAY)
+        return std::nullopt;
+    std::uint32_t n = plist_array_get_size(root.get());
+    std::vector<std::optional<std::string>> fields(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        plist_t element = plist_array_get_item(root.get(), i);
+        if (plist_get_node_type(element) != PLIST_DICT)
+            continue;
+        plist_t field = plist_dict_get_item(element, key.c_str());
+        if (!field || plist_get_node_type(field) != PLIST_STRING)
+            continue;
+        std::uint64_t length = 0;
+        const char* s = plist_get_string_ptr(field, &length);
+        if (s)
+            fields[i] = std::string(s, length);
+    }
+    return fields;
 }
 
 std::optional<Value> PropertyList::readFile(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -16,6 +17,11 @@ public:
     // The root as an array, or none when the file is missing, broken or its root is not an array.
     static std::optional<Value::Array> readArray(const std::string& path);
     static std::optional<Value::Dictionary> readDictionary(const std::string& path);
+    // For a root array of dictionaries, each element's string under the key (none for an element
+    // that is not a dictionary or holds no string there), read without building Values: the fast
+    // path for long lists. None when the root is not an array.
+    static std::optional<std::vector<std::optional<std::string>>>
+    readArrayStringField(const std::string& path, const std::string& key);
     // The XML form of a value; a null value (which property lists cannot hold) gives none.
     static std::optional<std::string> toXml(const Value& value);
     // Writes the XML form atomically; false (the old file whole) when anything fails.

@@ -34,7 +34,8 @@ void RunLoop::post(Block block) {
 RunLoop::TimerId RunLoop::schedule(double delay, Block block, double repeatInterval) {
     TimerId id = m_nextId++;
     double due = now() + (delay > 0 ? delay : 0);
-    m_timers.emplace(id, std::make_pair(due, Timer{std::move(block), repeatInterval > 0 ? repeatInterval : 0}));
+    m_timers.emplace(id,
+                     std::make_pair(due, Timer{std::move(block), repeatInterval > 0 ? repeatInterval : 0}));
     m_queue.emplace(due, id);
     return id;
 }
@@ -47,7 +48,9 @@ void RunLoop::cancel(TimerId timer) {
     m_timers.erase(it);
 }
 
-bool RunLoop::isScheduled(TimerId timer) const { return m_timers.count(timer) != 0; }
+bool RunLoop::isScheduled(TimerId timer) const {
+    return m_timers.count(timer) != 0;
+}
 
 RunLoop::ObserverId RunLoop::addTurnObserver(Block observer) {
     ObserverId id = m_nextId++;
@@ -55,7 +58,9 @@ RunLoop::ObserverId RunLoop::addTurnObserver(Block observer) {
     return id;
 }
 
-void RunLoop::removeTurnObserver(ObserverId observer) { m_observers.erase(observer); }
+void RunLoop::removeTurnObserver(ObserverId observer) {
+    m_observers.erase(observer);
+}
 
 double RunLoop::now() const {
     std::lock_guard lock(m_mutex);
@@ -155,8 +160,8 @@ void RunLoop::advance(double seconds) {
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds) {
     using Steady = std::chrono::steady_clock;
-    Steady::time_point deadline =
-        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(timeoutSeconds));
+    Steady::time_point deadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                      std::chrono::duration<double>(timeoutSeconds));
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return done();
@@ -166,8 +171,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
         Steady::time_point wakeAt = deadline;
         if (auto due = nextDue(); due && !m_clock->isVirtual()) {
             auto untilDue = std::chrono::duration<double>(*due - m_clock->now());
-            wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() +
-                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilDue));
+            wakeAt = std::min(wakeAt,
+                              std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilDue));
         }
         // Short waits keep a condition that changes without a post (another thread's flag) seen.
         wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() + std::chrono::milliseconds(10));

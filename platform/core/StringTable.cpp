@@ -11,7 +11,8 @@ namespace {
 std::optional<std::string> toUtf8(const Data& bytes) {
     std::string_view raw = bytes.view();
     const char* from = nullptr;
-    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE)
+    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF &&
+        static_cast<unsigned char>(raw[1]) == 0xFE)
         from = "UTF-16LE";
     else if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFE &&
              static_cast<unsigned char>(raw[1]) == 0xFF)
@@ -116,8 +117,8 @@ private:
         std::size_t start = m_pos;
         while (m_pos < m_text.size()) {
             char c = m_text[m_pos];
-            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '.' || c == '$' || c == '/' || c == ':' || c == '-';
+            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '.' || c == '$' || c == '/' || c == ':' || c == '-';
             if (!ok)
                 break;
             ++m_pos;

@@ -57,7 +57,9 @@ locale_t utf8Locale() {
     return loc;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Compares two digit runs by value, ignoring leading zeros.
 int compareDigitRuns(std::string_view a, std::string_view b) {
@@ -137,7 +139,8 @@ int Strings::compareNumeric(std::string_view a, std::string_view b) {
 
 std::int32_t Strings::intValue(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v'))
+    while (i < s.size() &&
+           (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\f' || s[i] == '\v'))
         ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))

@@ -39,7 +39,9 @@ void UserDefaults::setObject(std::string_view key, Value value) {
     synchronize();
 }
 
-void UserDefaults::removeObject(std::string_view key) { setObject(key, Value()); }
+void UserDefaults::removeObject(std::string_view key) {
+    setObject(key, Value());
+}
 
 bool UserDefaults::boolForKey(std::string_view key) {
     auto v = objectForKey(key);

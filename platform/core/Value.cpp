@@ -127,7 +127,8 @@ void Value::describe(std::string& out, int indent, bool nested) const {
         break;
     }
     case Type::Date: {
-        std::time_t t = static_cast<std::time_t>(std::floor(std::get<core::Date>(m_storage).secondsSince1970));
+        std::time_t t =
+            static_cast<std::time_t>(std::floor(std::get<core::Date>(m_storage).secondsSince1970));
         std::tm tm{};
         gmtime_r(&t, &tm);
         char buf[40];

@@ -71,7 +71,8 @@ public:
 private:
     void describe(std::string& out, int indent, bool nested) const;
 
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, core::Data, core::Date, Array, Dictionary>
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, core::Data, core::Date, Array,
+                 Dictionary>
         m_storage;
 };
 

@@ -2,8 +2,12 @@
 
 namespace core {
 
-double VirtualClock::now() const { return m_now.load(); }
+double VirtualClock::now() const {
+    return m_now.load();
+}
 
-void VirtualClock::set(double seconds) { m_now.store(seconds); }
+void VirtualClock::set(double seconds) {
+    m_now.store(seconds);
+}
 
 } // namespace core

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/PropertyList.h"
-#include "tests/support/ValuePrinter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ValuePrinter.h"
 
 #include <initializer_list>
 #include <string>
@@ -20,7 +20,8 @@ protected:
         core::PropertyList::writeFile(bundle / "表情包/info.plist", core::Value(list));
     }
 
-    std::string addSticker(const std::string& pack, const std::string& file, std::string_view contents = "bytes") {
+    std::string addSticker(const std::string& pack, const std::string& file,
+                           std::string_view contents = "bytes") {
         return bundle.write("表情包/" + pack + "/" + file, contents);
     }
 

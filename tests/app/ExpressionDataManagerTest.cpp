@@ -43,12 +43,14 @@ TEST_F(ExpressionDataManagerTest, MalformedPackListsGiveNoPacksOrSkipBadElements
         std::vector<std::string> packs;
     } cases[] = {
         {"dictionary root", Value(Value::Dictionary{{"name", "a"}}), {}},
-        {"bad elements", Value(Value::Array{"a", Value::Dictionary{{"name", 3}}, Value::Dictionary{{"other", "a"}},
-                                            Value::Dictionary{{"name", "ok"}}}),
+        {"bad elements",
+         Value(Value::Array{"a", Value::Dictionary{{"name", 3}}, Value::Dictionary{{"other", "a"}},
+                            Value::Dictionary{{"name", "ok"}}}),
          {"ok"}},
-        {"unsafe names", Value(Value::Array{Value::Dictionary{{"name", "../escape"}}, Value::Dictionary{{"name", ".."}},
-                                            Value::Dictionary{{"name", "a/b"}}, Value::Dictionary{{"name", ""}},
-                                            Value::Dictionary{{"name", "猫"}}}),
+        {"unsafe names",
+         Value(Value::Array{Value::Dictionary{{"name", "../escape"}}, Value::Dictionary{{"name", ".."}},
+                            Value::Dictionary{{"name", "a/b"}}, Value::Dictionary{{"name", ""}},
+                            Value::Dictionary{{"name", "猫"}}}),
          {"猫"}},
     };
     for (auto& c : cases) {

@@ -1,5 +1,4 @@
 #include "app/ExpressionDataManager.h"
-
 #include "platform/core/Bundle.h"
 #include "platform/core/Path.h"
 

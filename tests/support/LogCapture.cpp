@@ -17,7 +17,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { core::Log::setSink(std::move(previousSink)); }
+LogCapture::~LogCapture() {
+    core::Log::setSink(std::move(previousSink));
+}
 
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard lock(m_mutex);

@@ -10,15 +10,20 @@ namespace testing_support {
 
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = core::Path::appendingComponent(base && *base ? base : "/tmp", "stickers-test-XXXXXX");
+    std::string pattern =
+        core::Path::appendingComponent(base && *base ? base : "/tmp", "stickers-test-XXXXXX");
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     m_path = pattern;
 }
 
-TempDir::~TempDir() { core::FileManager::removeItem(m_path); }
+TempDir::~TempDir() {
+    core::FileManager::removeItem(m_path);
+}
 
-std::string TempDir::operator/(std::string_view relative) const { return core::Path::appendingComponent(m_path, relative); }
+std::string TempDir::operator/(std::string_view relative) const {
+    return core::Path::appendingComponent(m_path, relative);
+}
 
 std::string TempDir::write(std::string_view relative, std::string_view contents) const {
     return write(relative, core::Data::fromString(contents));

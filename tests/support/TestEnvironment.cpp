@@ -13,8 +13,12 @@ TestEnvironment::TestEnvironment() : clock(std::make_shared<core::VirtualClock>(
     core::RunLoop::main().setClock(clock);
 }
 
-TestEnvironment::~TestEnvironment() { core::RunLoop::main().reset(); }
+TestEnvironment::~TestEnvironment() {
+    core::RunLoop::main().reset();
+}
 
-void TestEnvironment::advance(double seconds) { core::RunLoop::main().advance(seconds); }
+void TestEnvironment::advance(double seconds) {
+    core::RunLoop::main().advance(seconds);
+}
 
 } // namespace testing_support

@@ -7,6 +7,8 @@
 namespace core {
 
 // Lets GoogleTest show values in their text form when an expectation fails.
-inline void PrintTo(const Value& value, std::ostream* out) { *out << value.description(); }
+inline void PrintTo(const Value& value, std::ostream* out) {
+    *out << value.description();
+}
 
 } // namespace core

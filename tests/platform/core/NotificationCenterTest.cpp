@@ -9,8 +9,10 @@ TEST(NotificationCenterTest, DeliversByNameAndSender) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     int sender = 0, other = 0;
     std::vector<std::string> seen;
-    auto any = center.addObserver("N", nullptr, [&](const Notification& n) { seen.push_back("any:" + *n.userInfo.asString()); });
-    auto only = center.addObserver("N", &sender, [&](const Notification& n) { seen.push_back("only:" + *n.userInfo.asString()); });
+    auto any = center.addObserver(
+        "N", nullptr, [&](const Notification& n) { seen.push_back("any:" + *n.userInfo.asString()); });
+    auto only = center.addObserver(
+        "N", &sender, [&](const Notification& n) { seen.push_back("only:" + *n.userInfo.asString()); });
     center.post("N", &sender, "1");
     center.post("N", &other, "2");
     center.post("M", &sender, "3");

@@ -8,11 +8,13 @@ TEST(PathTest, AppendingComponent) {
     struct {
         const char *base, *component, *expected;
     } cases[] = {
-        {"/a", "b", "/a/b"},   {"/a/", "b", "/a/b"},     {"/a", "/b", "/a/b"}, {"", "b", "b"},
-        {"/a", "", "/a"},      {"/a", "b/c.gif", "/a/b/c.gif"}, {"/", "b", "/b"},
+        {"/a", "b", "/a/b"}, {"/a/", "b", "/a/b"}, {"/a", "/b", "/a/b"},
+        {"", "b", "b"},      {"/a", "", "/a"},     {"/a", "b/c.gif", "/a/b/c.gif"},
+        {"/", "b", "/b"},
     };
     for (auto& c : cases)
-        EXPECT_EQ(Path::appendingComponent(c.base, c.component), c.expected) << c.base << " + " << c.component;
+        EXPECT_EQ(Path::appendingComponent(c.base, c.component), c.expected)
+            << c.base << " + " << c.component;
 }
 
 TEST(PathTest, ExtensionAndLastComponent) {
@@ -20,7 +22,7 @@ TEST(PathTest, ExtensionAndLastComponent) {
         const char *path, *extension, *last;
     } cases[] = {
         {"/a/b.gif", "gif", "b.gif"}, {"a.gif.png", "png", "a.gif.png"}, {"/a/.hidden", "", ".hidden"},
-        {"/a/noext", "", "noext"},     {"/a/b.GIF/", "GIF", "b.GIF"},     {"/a.d/b", "", "b"},
+        {"/a/noext", "", "noext"},    {"/a/b.GIF/", "GIF", "b.GIF"},     {"/a.d/b", "", "b"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(Path::extension(c.path), c.extension) << c.path;

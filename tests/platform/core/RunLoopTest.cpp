@@ -39,7 +39,8 @@ TEST_F(RunLoopTest, AdvanceFiresTimersAtTheirExactTimes) {
     loop.schedule(0.3, [&] { fired.emplace_back("a", loop.now()); });
     loop.schedule(0.1, [&] { fired.emplace_back("b", loop.now()); });
     auto cancelled = loop.schedule(0.2, [&] { fired.emplace_back("never", loop.now()); });
-    auto repeating = loop.schedule(0.25, [&] { fired.emplace_back("r", loop.now()); }, 0.25);
+    auto repeating = loop.schedule(
+        0.25, [&] { fired.emplace_back("r", loop.now()); }, 0.25);
     loop.cancel(cancelled);
 
     loop.advance(0.29);

@@ -1,7 +1,8 @@
+#include "platform/core/StringTable.h"
+
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Settings.h"
-#include "platform/core/StringTable.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ TEST(StringTableTest, BundleLookupFallsBackToValueThenKey) {
 
 TEST(SettingsTest, ReadsTheBundlesSettingsFile) {
     testing_support::TempDir bundle;
-    core::PropertyList::writeFile(bundle / "Settings.plist",
-                                  core::Value(core::Value::Dictionary{{"WeChatAppID", "wx0123"}, {"Number", 7}}));
+    core::PropertyList::writeFile(bundle / "Settings.plist", core::Value(core::Value::Dictionary{
+                                                                 {"WeChatAppID", "wx0123"}, {"Number", 7}}));
     auto& main = core::Bundle::main();
     auto saved = main.resourcePath();
     main.setResourcePath(bundle.path());

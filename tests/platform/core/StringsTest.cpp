@@ -9,9 +9,11 @@ TEST(StringsTest, NumericComparisonComparesDigitRunsByValue) {
         const char *a, *b;
         int expected;
     } cases[] = {
-        {"2.gif", "10.gif", -1}, {"10.png", "2.gif", 1}, {"1.png", "1.png", 0}, {"a2", "a10", -1},
-        {"a", "B", 1},           // otherwise case-sensitive: 'B' (66) precedes 'a' (97)
-        {"img9x", "img10", -1},  {"1", "1a", -1},     {"007", "7", 0},     {"99999999999999999999", "1", 1},
+        {"2.gif", "10.gif", -1}, {"10.png", "2.gif", 1},
+        {"1.png", "1.png", 0},   {"a2", "a10", -1},
+        {"a", "B", 1}, // otherwise case-sensitive: 'B' (66) precedes 'a' (97)
+        {"img9x", "img10", -1},  {"1", "1a", -1},
+        {"007", "7", 0},         {"99999999999999999999", "1", 1},
     };
     for (auto& c : cases)
         EXPECT_EQ(Strings::compareNumeric(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -22,8 +24,15 @@ TEST(StringsTest, IntValueReadsLikeThePlatform) {
         const char* text;
         int expected;
     } cases[] = {
-        {"1", 1},   {" 42abc", 42}, {"-7", -7}, {"+3", 3},           {"abc", 0},
-        {"", 0},    {"3.9", 3},     {"99999999999", 2147483647},   {"-99999999999", -2147483647 - 1},
+        {"1", 1},
+        {" 42abc", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"3.9", 3},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (auto& c : cases)
         EXPECT_EQ(Strings::intValue(c.text), c.expected) << '"' << c.text << '"';
@@ -50,5 +59,10 @@ TEST(StringsTest, Lowercase) {
     EXPECT_EQ(Strings::lowercase("A.GIF"), "a.gif");
     EXPECT_EQ(Strings::lowercase("表情ÄB"), "表情äb");
     // Bytes that are not UTF-8 pass through unchanged.
-    EXPECT_EQ(Strings::lowercase(std::string("\xff" "A", 2)), std::string("\xff" "a", 2));
+    EXPECT_EQ(Strings::lowercase(std::string("\xff"
+                                             "A",
+                                             2)),
+              std::string("\xff"
+                          "a",
+                          2));
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Value.h"
+
 #include "tests/support/ValuePrinter.h"
 
 #include <gtest/gtest.h>

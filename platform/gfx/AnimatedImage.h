@@ -11,20 +11,38 @@ namespace gfx {
 
 // An animated GIF, decoded lazily: making one reads what it needs to show the first frame;
 // later frames are decoded as playback asks for them and kept in a bounded frame cache.
+//
+// Everything runs on the calling (main) thread; there is no decoding in the background.
 class AnimatedImage {
 public:
-    // The player's default settings (the cache follows the decoded size of all frames).
+    enum class Predrawing { Off, On };
+
+    // Decoded sizes that steer the automatic frame cache (no size asked for): every frame up to
+    // kAllFramesBytes of decoded frames, a window of kWindowFrames up to kWindowBytes, one frame
+    // beyond that; a GIF over kRefusedBytes is refused outright.
+    static constexpr std::size_t kAllFramesBytes = std::size_t{10} << 20;
+    static constexpr std::size_t kWindowBytes = std::size_t{75} << 20;
+    static constexpr std::size_t kRefusedBytes = std::size_t{250} << 20;
+    static constexpr std::size_t kWindowFrames = 5;
+
+    // The player's default settings: the automatic frame cache, predrawing on. None when the
+    // bytes are not a GIF with at least one whole frame, or are beyond the limits above.
     static std::shared_ptr<AnimatedImage> withGifData(const core::Data& bytes);
-    // frameCacheSize 0 means none asked for (as the defaults); predrawing prepares frames ahead
-    // of playback.
+    // frameCacheSize 0 means none asked for (as the defaults); predrawing prepares the next frame
+    // as soon as one is handed out, so it is ready when playback asks.
     static std::shared_ptr<AnimatedImage> withGifData(const core::Data& bytes, std::size_t frameCacheSize,
-                                                      bool predrawingEnabled);
+                                                      Predrawing predrawing);
+    static std::shared_ptr<AnimatedImage> withGifData(const core::Data& bytes, std::size_t frameCacheSize,
+                                                      bool predrawingEnabled) {
+        return withGifData(bytes, frameCacheSize, predrawingEnabled ? Predrawing::On : Predrawing::Off);
+    }
     virtual ~AnimatedImage() = default;
 
     virtual std::size_t frameCount() const = 0;
     // Pixels, as the image's scale is 1.
     virtual Size size() const = 0;
-    // 0 plays forever.
+    // The file's NETSCAPE2.0 repeat count as written, 0 playing forever; 1 (play once) when the
+    // file has no such record.
     virtual std::size_t loopCount() const = 0;
     // Seconds, after the browsers' rule (a delay under 0.02 s plays as 0.1 s).
     virtual double delayAtIndex(std::size_t index) const = 0;
@@ -32,6 +50,15 @@ public:
     // The composed frame, decoding it if needed; none for an index out of range or a frame that
     // does not decode.
     virtual std::shared_ptr<Image> imageAtIndex(std::size_t index) = 0;
+
+    // The frame cache: how many frames it may hold, and the bytes of decoded frames it holds now
+    // and held at most since creation. The first frame (the poster) is kept apart from it, for
+    // the life of the image.
+    virtual std::size_t frameCacheLimit() const = 0;
+    virtual std::size_t cachedFrameBytes() const = 0;
+    virtual std::size_t peakCachedFrameBytes() const = 0;
+    // Frames decompressed since creation (the poster included), for tests and benchmarks.
+    virtual std::size_t decodedFrameCount() const = 0;
 };
 
 } // namespace gfx

@@ -1,0 +1,43 @@
+#include "bench/gfx/RatioReporter.h"
+
+#include <cstdio>
+
+namespace gfx_bench {
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred)
+            continue;
+        std::string name = run.run_name.str();
+        // With --benchmark_repetitions the median stands for the case; otherwise the one run.
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            m_cpuTimes[name] = run.GetAdjustedCPUTime();
+            m_fromMedian.insert(name);
+        } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_fromMedian.count(name)) {
+            m_cpuTimes[name] = run.GetAdjustedCPUTime();
+        }
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    std::printf("\nRatios (CPU time per iteration)\n");
+    for (const auto& [name, time] : m_cpuTimes) {
+        auto slash = name.rfind('/');
+        if (slash == std::string::npos)
+            continue;
+        std::string base = name.substr(0, slash), last = name.substr(slash + 1);
+        for (const Pair& pair : m_pairs) {
+            if (last != pair.numerator)
+                continue;
+            auto partner = m_cpuTimes.find(base + "/" + pair.denominator);
+            if (partner == m_cpuTimes.end() || partner->second <= 0)
+                continue;
+            std::printf("  %-40s %s / %s = %.3f   (%s)\n", base.c_str(), pair.numerator.c_str(),
+                        pair.denominator.c_str(), time / partner->second, pair.goal.c_str());
+        }
+    }
+}
+
+} // namespace gfx_bench

@@ -1,0 +1,159 @@
+#include "platform/gfx/ImageContext.h"
+
+#include "platform/gfx/DecodeLimits.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace gfx {
+
+struct ImageContext::State {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cairo = nullptr;
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+    bool opaque = false;
+
+    ~State() {
+        if (cairo)
+            cairo_destroy(cairo);
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+namespace {
+
+int pixelExtent(double points, double scale) {
+    double pixels = points * scale;
+    if (!std::isfinite(pixels) || pixels <= 0 || pixels > double(DecodeLimits::maxDimension))
+        return 0;
+    // Tolerate the last bit of floating-point error before rounding up (30 * 2.0000001 is 60).
+    return static_cast<int>(std::ceil(pixels - 1e-6));
+}
+
+bool usable(const Rect& r) {
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+           std::isfinite(r.height()) && r.width() > 0 && r.height() > 0;
+}
+
+// Paints the source's pixel rectangle stretched into dest (points). The piece is padded at its
+// own edges, so stretching it never blends in pixels from outside it.
+void drawPiece(cairo_t* cr, cairo_surface_t* source, double sx, double sy, double sw, double sh, Rect dest) {
+    if (sw <= 0 || sh <= 0 || dest.width() <= 0 || dest.height() <= 0)
+        return;
+    cairo_surface_t* piece = cairo_surface_create_for_rectangle(source, sx, sy, sw, sh);
+    cairo_save(cr);
+    cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dest.x(), dest.y());
+    cairo_scale(cr, dest.width() / sw, dest.height() / sh);
+    cairo_set_source_surface(cr, piece, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(piece);
+}
+
+} // namespace
+
+ImageContext::ImageContext(Size size, Opacity opacity, double scale) : m_state(std::make_unique<State>()) {
+    m_state->scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+    m_state->opaque = opacity == Opacity::Opaque;
+    m_state->width = pixelExtent(size.width, m_state->scale);
+    m_state->height = pixelExtent(size.height, m_state->scale);
+    if (!DecodeLimits::allows(std::uint64_t(m_state->width), std::uint64_t(m_state->height)))
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create(
+        m_state->opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, m_state->width, m_state->height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    m_state->surface = surface;
+    m_state->cairo = cairo_create(surface);
+    cairo_scale(m_state->cairo, m_state->scale, m_state->scale);
+}
+
+ImageContext::~ImageContext() = default;
+
+void ImageContext::drawImage(const Image& image, Rect rect) {
+    cairo_t* cr = m_state->cairo;
+    if (!cr || !usable(rect))
+        return;
+    int w = image.pixelWidth(), h = image.pixelHeight();
+    // Cairo only reads a source surface; the image itself stays immutable.
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels())), CAIRO_FORMAT_ARGB32, w,
+        h, w * 4);
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return;
+    }
+
+    EdgeInsets caps = image.capInsets();
+    bool nine = image.isResizable() && (caps.top > 0 || caps.left > 0 || caps.bottom > 0 || caps.right > 0);
+    if (!nine) {
+        drawPiece(cr, source, 0, 0, w, h, rect);
+    } else {
+        double s = image.scale();
+        // Caps in pixels of the source, kept inside it; in points of the destination, shrunk
+        // proportionally when the rectangle is smaller than the caps together.
+        auto clampPair = [](double a, double b, double limit, double& outA, double& outB) {
+            a = std::max(0.0, a);
+            b = std::max(0.0, b);
+            double k = a + b > limit ? limit / (a + b) : 1.0;
+            outA = a * k;
+            outB = b * k;
+        };
+        double sl, sr, st, sb, dl, dr, dt, db;
+        clampPair(caps.left * s, caps.right * s, w, sl, sr);
+        clampPair(caps.top * s, caps.bottom * s, h, st, sb);
+        clampPair(sl / s, sr / s, rect.width(), dl, dr);
+        clampPair(st / s, sb / s, rect.height(), dt, db);
+        const double sx[] = {0, sl, w - sr, double(w)};
+        const double sy[] = {0, st, h - sb, double(h)};
+        const double dx[] = {rect.x(), rect.x() + dl, rect.maxX() - dr, rect.maxX()};
+        const double dy[] = {rect.y(), rect.y() + dt, rect.maxY() - db, rect.maxY()};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                drawPiece(cr, source, sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row],
+                          Rect(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]));
+    }
+    cairo_surface_destroy(source);
+}
+
+void ImageContext::fillRect(Rect rect, Color color) {
+    cairo_t* cr = m_state->cairo;
+    if (!cr || !usable(rect))
+        return;
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_fill(cr);
+}
+
+std::shared_ptr<Image> ImageContext::image() const {
+    if (!m_state->surface)
+        return nullptr;
+    cairo_surface_flush(m_state->surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_state->surface);
+    int stride = cairo_image_surface_get_stride(m_state->surface);
+    std::size_t w = std::size_t(m_state->width);
+    std::vector<std::uint32_t> pixels(w * std::size_t(m_state->height));
+    for (int y = 0; y < m_state->height; ++y)
+        std::memcpy(pixels.data() + y * w, data + std::size_t(y) * stride, w * 4);
+    if (m_state->opaque) {
+        // RGB24 leaves the top byte undefined.
+        for (auto& p : pixels)
+            p |= 0xff000000u;
+    }
+    return Image::fromPixels(m_state->width, m_state->height, std::move(pixels), m_state->scale);
+}
+
+} // namespace gfx

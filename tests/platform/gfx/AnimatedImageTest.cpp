@@ -1,0 +1,350 @@
+#include "platform/gfx/AnimatedImage.h"
+
+#include "tests/platform/gfx/GifBuilder.h"
+#include "tests/platform/gfx/TestImages.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+using namespace gfx_testing;
+using gfx::AnimatedImage;
+
+namespace {
+
+// Index 4 is the transparent one where a frame asks for it.
+const std::vector<Rgb> kPalette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {1, 2, 3}};
+constexpr std::uint8_t R = 0, G = 1, B = 2, W = 3, T = 4;
+const std::uint32_t kRedWord = word({255, 0, 0, 255}), kGreenWord = word({0, 255, 0, 255});
+const std::uint32_t kBlueWord = word({0, 0, 255, 255}), kWhiteWord = word({255, 255, 255, 255});
+
+GifFrame rect(int left, int top, int width, int height, std::uint8_t index,
+              Disposal disposal = Disposal::None) {
+    GifFrame f{left, top, width, height, std::vector<std::uint8_t>(std::size_t(width) * height, index)};
+    f.disposal = disposal;
+    return f;
+}
+
+std::vector<std::uint32_t> pixelsOf(const gfx::Image& image) {
+    return {image.pixels(), image.pixels() + std::size_t(image.pixelWidth()) * image.pixelHeight()};
+}
+
+// A GIF whose frames are tiny but whose screen is large: its decoded size is what the cache
+// policy looks at, while the file stays small.
+core::Data bigScreenGif(int side, int frames) {
+    GifBuilder builder(side, side, kPalette);
+    for (int i = 0; i < frames; ++i)
+        builder.frame(rect(i % side, 0, 1, 1, std::uint8_t(i % 4)));
+    return builder.build();
+}
+
+TEST(AnimatedImage, DelaysFollowTheBrowsersRule) {
+    GifBuilder gif(2, 2, kPalette);
+    for (int centiseconds : {0, 1, 2, 10, 50}) {
+        GifFrame f = rect(0, 0, 2, 2, R);
+        f.delayCentiseconds = centiseconds;
+        gif.frame(f);
+    }
+    GifFrame withoutControl = rect(0, 0, 2, 2, G);
+    withoutControl.control = false;
+    gif.frame(withoutControl);
+
+    auto image = AnimatedImage::withGifData(gif.loopCount(0).build());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->frameCount(), 6u);
+    const double expected[] = {0.1, 0.1, 0.02, 0.1, 0.5, 0.1};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(image->delayAtIndex(i), expected[i]) << "frame " << i;
+    EXPECT_EQ(image->delayAtIndex(6), 0.0);
+    EXPECT_EQ(image->size(), (gfx::Size{2, 2}));
+}
+
+TEST(AnimatedImage, LoopCountAsTheFileGivesIt) {
+    struct Case {
+        int written; // -1: no NETSCAPE2.0 record
+        std::size_t expected;
+    };
+    for (Case c : {Case{0, 0}, Case{3, 3}, Case{65535, 65535}, Case{-1, 1}}) {
+        GifBuilder gif(2, 2, kPalette);
+        if (c.written >= 0)
+            gif.loopCount(c.written);
+        auto image = AnimatedImage::withGifData(gif.solidFrame(R).solidFrame(G).build());
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->loopCount(), c.expected) << "written " << c.written;
+    }
+}
+
+// Screen 4 x 4: frame 0 fills it red, frame 1 puts green on the middle 2 x 2 and disposes of it
+// as the case says, frame 2 puts one blue pixel in the corner.
+class Disposals : public testing::TestWithParam<std::tuple<Disposal, std::uint32_t>> {};
+
+TEST_P(Disposals, NextFrameSeesWhatTheDisposalLeft) {
+    auto [disposal, middleAfter] = GetParam();
+    auto bytes = GifBuilder(4, 4, kPalette)
+                     .frame(rect(0, 0, 4, 4, R))
+                     .frame(rect(1, 1, 2, 2, G, disposal))
+                     .frame(rect(0, 0, 1, 1, B))
+                     .build();
+    auto image = AnimatedImage::withGifData(bytes, 0, AnimatedImage::Predrawing::Off);
+    ASSERT_TRUE(image);
+    auto second = image->imageAtIndex(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->pixelAt(0, 0), kRedWord);
+    EXPECT_EQ(second->pixelAt(1, 1), kGreenWord);
+    EXPECT_EQ(second->pixelAt(2, 2), kGreenWord);
+
+    auto third = image->imageAtIndex(2);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->pixelAt(0, 0), kBlueWord);
+    EXPECT_EQ(third->pixelAt(1, 1), middleAfter);
+    EXPECT_EQ(third->pixelAt(2, 2), middleAfter);
+    EXPECT_EQ(third->pixelAt(3, 3), kRedWord);
+    EXPECT_EQ(third->pixelAt(3, 0), kRedWord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, Disposals,
+                         testing::Values(std::make_tuple(Disposal::Unspecified, kGreenWord),
+                                         std::make_tuple(Disposal::None, kGreenWord),
+                                         std::make_tuple(Disposal::Background, std::uint32_t{0}),
+                                         std::make_tuple(Disposal::Previous, kRedWord)));
+
+TEST(AnimatedImage, TransparentPixelsAndClippingLeaveTheCanvasAlone) {
+    GifFrame holes{0, 0, 3, 1, {T, W, T}};
+    holes.transparentIndex = T;
+    auto bytes = GifBuilder(3, 3, kPalette)
+                     .frame(rect(0, 0, 3, 3, R))
+                     .frame(holes)
+                     .frame(rect(2, 2, 5, 5, G))   // reaches far outside the 3 x 3 screen
+                     .frame(rect(40, 40, 2, 2, B)) // wholly outside
+                     .build();
+    auto image = AnimatedImage::withGifData(bytes);
+    ASSERT_TRUE(image);
+
+    auto withHoles = image->imageAtIndex(1);
+    ASSERT_TRUE(withHoles);
+    EXPECT_EQ(withHoles->pixelAt(0, 0), kRedWord);
+    EXPECT_EQ(withHoles->pixelAt(1, 0), kWhiteWord);
+    EXPECT_EQ(withHoles->pixelAt(2, 0), kRedWord);
+
+    auto clipped = image->imageAtIndex(2);
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(clipped->pixelWidth(), 3);
+    EXPECT_EQ(clipped->pixelAt(2, 2), kGreenWord);
+    EXPECT_EQ(clipped->pixelAt(1, 2), kRedWord);
+    EXPECT_EQ(clipped->pixelAt(2, 1), kRedWord);
+
+    auto outside = image->imageAtIndex(3);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(pixelsOf(*outside), pixelsOf(*clipped));
+}
+
+// Frames must come out the same however the cache makes the player go back and compose again,
+// including a first frame that disposes to previous and a loop that restarts from the poster.
+TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
+    GifFrame sparkle{1, 1, 2, 1, {W, T}};
+    sparkle.disposal = Disposal::Background;
+    sparkle.transparentIndex = T;
+    auto bytes = GifBuilder(4, 3, kPalette)
+                     .frame(rect(0, 0, 2, 3, R, Disposal::Previous))
+                     .frame(rect(2, 0, 2, 3, G))
+                     .frame(sparkle)
+                     .frame(rect(0, 1, 4, 1, B, Disposal::Previous))
+                     .frame(rect(1, 0, 1, 3, W, Disposal::Background))
+                     .frame(rect(3, 2, 1, 1, R))
+                     .build();
+    auto reference = AnimatedImage::withGifData(bytes);
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(reference->frameCacheLimit(), 6u);
+    std::vector<std::vector<std::uint32_t>> expected;
+    for (std::size_t i = 0; i < 6; ++i)
+        expected.push_back(pixelsOf(*reference->imageAtIndex(i)));
+    // Spot checks that the reference itself composes as it should.
+    EXPECT_EQ(expected[0][0], kRedWord);
+    EXPECT_EQ(expected[1][0], 0u);         // frame 0 disposed to the empty screen
+    EXPECT_EQ(expected[1][3], kGreenWord); // (3, 0)
+    EXPECT_EQ(expected[3][4 + 0], kBlueWord);
+    EXPECT_EQ(expected[4][4 + 1], kWhiteWord); // (1, 1): the blue row was put back first
+    EXPECT_EQ(expected[4][4 + 0], 0u);
+    EXPECT_EQ(expected[5][4 + 1], 0u); // background disposal of the white column
+    EXPECT_EQ(expected[5][8 + 3], kRedWord);
+
+    for (std::size_t cache : {1, 2, 3}) {
+        for (auto predrawing : {AnimatedImage::Predrawing::Off, AnimatedImage::Predrawing::On}) {
+            auto image = AnimatedImage::withGifData(bytes, cache, predrawing);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->frameCacheLimit(), cache);
+            for (int loop = 0; loop < 3; ++loop)
+                for (std::size_t i = 0; i < 6; ++i) {
+                    auto frame = image->imageAtIndex(i);
+                    ASSERT_TRUE(frame);
+                    EXPECT_EQ(pixelsOf(*frame), expected[i])
+                        << "cache " << cache << " loop " << loop << " frame " << i;
+                    EXPECT_LE(image->cachedFrameBytes(), cache * 4 * 3 * 4);
+                }
+            // Jumping about works too.
+            for (std::size_t i : {4u, 1u, 5u, 0u, 3u})
+                EXPECT_EQ(pixelsOf(*image->imageAtIndex(i)), expected[i]) << "jump to " << i;
+        }
+    }
+}
+
+TEST(AnimatedImage, CreationDecodesOnlyTheFirstFrame) {
+    GifBuilder builder(240, 240, GifBuilder::webPalette());
+    for (int i = 0; i < 60; ++i)
+        builder.frame({0, 0, 240, 240, GifBuilder::webIndices(Picture::sticker(240, 240, i))});
+    auto bytes = builder.loopCount(0).build();
+
+    auto lazy = AnimatedImage::withGifData(bytes, 0, AnimatedImage::Predrawing::Off);
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ(lazy->frameCount(), 60u);
+    EXPECT_EQ(lazy->decodedFrameCount(), 1u);
+    ASSERT_TRUE(lazy->posterImage());
+    EXPECT_EQ(lazy->imageAtIndex(0), lazy->posterImage());
+    EXPECT_EQ(lazy->decodedFrameCount(), 1u);
+    ASSERT_TRUE(lazy->imageAtIndex(1));
+    EXPECT_EQ(lazy->decodedFrameCount(), 2u);
+
+    auto predrawn = AnimatedImage::withGifData(bytes);
+    ASSERT_TRUE(predrawn);
+    EXPECT_EQ(predrawn->decodedFrameCount(), 1u);
+    ASSERT_TRUE(predrawn->imageAtIndex(1));
+    EXPECT_EQ(predrawn->decodedFrameCount(), 3u); // frame 2 made ready ahead
+    ASSERT_TRUE(predrawn->imageAtIndex(2));
+    EXPECT_EQ(predrawn->decodedFrameCount(), 4u);
+
+    // 60 frames of 240 x 240 are over 10 MB decoded: a window, and each later frame decoded once
+    // per loop; the first frame is never decoded again.
+    auto player = AnimatedImage::withGifData(bytes);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->frameCacheLimit(), AnimatedImage::kWindowFrames);
+    for (int loop = 0; loop < 2; ++loop)
+        for (std::size_t i = 0; i < 60; ++i)
+            ASSERT_TRUE(player->imageAtIndex(i));
+    EXPECT_EQ(player->decodedFrameCount(), 1u + 2 * 59);
+}
+
+struct CachePolicy {
+    const char* name;
+    int side;
+    int frames;
+    std::size_t asked;
+    std::size_t expected; // 0: refused
+};
+
+void PrintTo(const CachePolicy& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrameCachePolicy : public testing::TestWithParam<CachePolicy> {};
+
+TEST_P(FrameCachePolicy, FollowsTheDecodedSize) {
+    const CachePolicy& c = GetParam();
+    auto image =
+        AnimatedImage::withGifData(bigScreenGif(c.side, c.frames), c.asked, AnimatedImage::Predrawing::On);
+    if (c.expected == 0) {
+        EXPECT_EQ(image, nullptr);
+        return;
+    }
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frameCount(), std::size_t(c.frames));
+    EXPECT_EQ(image->frameCacheLimit(), c.expected);
+    EXPECT_EQ(image->decodedFrameCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FrameCachePolicy,
+    testing::Values(CachePolicy{"small_all", 100, 10, 0, 10},
+                    CachePolicy{"ten_megabytes_all", 500, 10, 0, 10}, // 10,000,000 bytes
+                    CachePolicy{"over_ten_megabytes_window", 500, 11, 0, AnimatedImage::kWindowFrames},
+                    CachePolicy{"under_75_megabytes_window", 1000, 19, 0, AnimatedImage::kWindowFrames},
+                    CachePolicy{"over_75_megabytes_one", 1000, 20, 0, 1},
+                    CachePolicy{"under_250_megabytes_one", 2000, 16, 0, 1},
+                    CachePolicy{"over_250_megabytes_refused", 2000, 17, 0, 0},
+                    CachePolicy{"asked_size", 500, 11, 3, 3},
+                    CachePolicy{"asked_more_than_frames", 100, 4, 50, 4},
+                    CachePolicy{"asked_size_still_refused", 2000, 17, 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnimatedImage, PlaybackStaysWithinTheCache) {
+    auto image = AnimatedImage::withGifData(bigScreenGif(500, 12));
+    ASSERT_TRUE(image);
+    std::size_t frameBytes = 500 * 500 * 4;
+    std::size_t bound = image->frameCacheLimit() * frameBytes;
+    for (int loop = 0; loop < 3; ++loop)
+        for (std::size_t i = 0; i < image->frameCount(); ++i) {
+            ASSERT_TRUE(image->imageAtIndex(i));
+            ASSERT_LE(image->cachedFrameBytes(), bound);
+        }
+    EXPECT_LE(image->peakCachedFrameBytes(), bound);
+    EXPECT_GE(image->peakCachedFrameBytes(), 2 * frameBytes); // the frame shown and the next
+
+    // Everything fits: after the first loop nothing is decoded again.
+    auto small = AnimatedImage::withGifData(bigScreenGif(50, 12));
+    ASSERT_TRUE(small);
+    for (std::size_t i = 0; i < 12; ++i)
+        small->imageAtIndex(i);
+    std::size_t afterFirstLoop = small->decodedFrameCount();
+    for (std::size_t i = 0; i < 12; ++i)
+        small->imageAtIndex(i);
+    EXPECT_EQ(small->decodedFrameCount(), afterFirstLoop);
+    EXPECT_EQ(small->peakCachedFrameBytes(), 12u * 50 * 50 * 4);
+}
+
+TEST(AnimatedImage, OneFrameIsStillAnAnimatedImage) {
+    auto image = AnimatedImage::withGifData(GifBuilder(3, 2, kPalette).solidFrame(B).build());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frameCount(), 1u);
+    EXPECT_EQ(image->imageAtIndex(0), image->posterImage());
+    EXPECT_EQ(image->posterImage()->pixelAt(2, 1), kBlueWord);
+    EXPECT_EQ(image->imageAtIndex(1), nullptr);
+    EXPECT_EQ(image->decodedFrameCount(), 1u);
+}
+
+TEST(AnimatedImage, CutShortFileKeepsItsWholeFrames) {
+    GifBuilder builder(8, 8, kPalette);
+    for (std::uint8_t i = 0; i < 5; ++i)
+        builder.solidFrame(i % 4);
+    auto bytes = builder.build();
+    std::size_t cut = builder.frameDataOffsets()[3] + 4; // inside frame 3's data
+    auto image = AnimatedImage::withGifData(core::Data(bytes.bytes(), cut));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frameCount(), 3u);
+    ASSERT_TRUE(image->imageAtIndex(2));
+    EXPECT_EQ(image->imageAtIndex(2)->pixelAt(7, 7), kBlueWord);
+    EXPECT_EQ(image->imageAtIndex(3), nullptr);
+}
+
+TEST(AnimatedImage, BrokenFrameGivesNoneAndLaterFramesStillCompose) {
+    GifBuilder builder(4, 4, kPalette);
+    builder.frame(rect(0, 0, 4, 4, R))
+        .frame(rect(0, 0, 2, 4, G))
+        .frame(rect(0, 0, 4, 4, W))
+        .frame(rect(3, 3, 1, 1, B));
+    auto bytes = builder.build();
+    std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+    std::size_t data = builder.frameDataOffsets()[2]; // code size, then the first block's length
+    for (std::size_t i = data + 2; i < data + 2 + damaged[data + 1]; ++i)
+        damaged[i] = 0xff;
+    auto image = AnimatedImage::withGifData(core::Data(damaged), 1, AnimatedImage::Predrawing::On);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->frameCount(), 4u);
+    EXPECT_TRUE(image->imageAtIndex(1));
+    EXPECT_EQ(image->imageAtIndex(2), nullptr);
+    auto last = image->imageAtIndex(3);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->pixelAt(0, 0), kGreenWord); // as frame 1 left it
+    EXPECT_EQ(last->pixelAt(2, 0), kRedWord);
+    EXPECT_EQ(last->pixelAt(3, 3), kBlueWord);
+}
+
+TEST(AnimatedImage, NotAGifGivesNone) {
+    EXPECT_EQ(AnimatedImage::withGifData(core::Data()), nullptr);
+    EXPECT_EQ(AnimatedImage::withGifData(encodePng(Picture::filled(2, 2, {}), PngKind::Rgba8)), nullptr);
+    EXPECT_EQ(AnimatedImage::withGifData(core::Data::fromString("GIF89a")), nullptr);
+    EXPECT_EQ(
+        AnimatedImage::withGifData(GifBuilder(60000, 60000, kPalette).frame(rect(0, 0, 1, 1, R)).build()),
+        nullptr);
+    EXPECT_EQ(AnimatedImage::withGifData(GifBuilder(8, 8, kPalette).loopCount(0).build()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "platform/ui/ImageView.h"
+
+namespace ui {
+
+namespace {
+
+// The browsers' rule for GIF frame delays: anything under 20 ms plays as 100 ms. The decoder
+// applies it too; this keeps a player from spinning on an image that reports a zero delay.
+double playableDelay(double delay) {
+    return delay >= 0.02 ? delay : 0.1;
+}
+
+} // namespace
+
+void ImageView::setAnimatedImage(std::shared_ptr<gfx::AnimatedImage> image) {
+    stopPlayback();
+    m_image.reset();
+    m_animatedImage = std::move(image);
+    m_frameIndex = 0;
+    m_loopsCompleted = 0;
+    m_playedOut = false;
+    m_currentFrame = m_animatedImage ? m_animatedImage->posterImage() : nullptr;
+    if (!m_currentFrame && m_animatedImage && m_animatedImage->frameCount() > 0)
+        m_currentFrame = m_animatedImage->imageAtIndex(0);
+    updatePlayback();
+}
+
+bool ImageView::isAnimating() const {
+    return m_frameTimer && core::RunLoop::main().isScheduled(*m_frameTimer);
+}
+
+void ImageView::updatePlayback() {
+    bool shouldPlay =
+        m_animatedImage && m_animatedImage->frameCount() > 1 && !m_playedOut && !isHidden() && window();
+    if (!shouldPlay)
+        stopPlayback();
+    else if (!isAnimating())
+        scheduleNextFrame();
+}
+
+void ImageView::scheduleNextFrame() {
+    std::weak_ptr<View> weak = weak_from_this();
+    if (weak.expired())
+        return;
+    double delay = playableDelay(m_animatedImage->delayAtIndex(m_frameIndex));
+    m_frameTimer = core::RunLoop::main().schedule(delay, [weak] {
+        if (auto view = std::static_pointer_cast<ImageView>(weak.lock()))
+            view->showNextFrame();
+    });
+}
+
+void ImageView::showNextFrame() {
+    m_frameTimer.reset();
+    if (!m_animatedImage)
+        return;
+    std::size_t count = m_animatedImage->frameCount();
+    std::size_t next = m_frameIndex + 1;
+    if (next >= count) {
+        ++m_loopsCompleted;
+        std::size_t loops = m_animatedImage->loopCount();
+        if (loops != 0 && m_loopsCompleted >= loops) {
+            m_playedOut = true; // stays on the last frame
+            return;
+        }
+        next = 0;
+    }
+    m_frameIndex = next;
+    if (auto frame = m_animatedImage->imageAtIndex(next))
+        m_currentFrame = std::move(frame);
+    scheduleNextFrame();
+}
+
+void ImageView::stopPlayback() {
+    if (m_frameTimer)
+        core::RunLoop::main().cancel(*m_frameTimer);
+    m_frameTimer.reset();
+}
+
+} // namespace ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/AnimatedImage.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/View.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace ui {
+
+// A view showing an image: a still one, or an animated GIF that it plays.
+//
+// A still image and an animated one exclude each other: setting one (even to none) drops the
+// other, so a view cleared with setImage(nullptr) shows nothing. The view shows its highlighted
+// image instead of the still image while it is highlighted and has one.
+//
+// Playback runs on run loop timers, one per frame after that frame's delay, and only while the
+// view is in a window and not hidden; leaving the window or hiding stops it at the frame shown,
+// and coming back resumes from there. After the image's loop count of loops (0: for ever) it
+// stops on the last frame. A frame that does not decode is skipped; the previous one stays.
+// Image views take no touches unless told to.
+class ImageView : public View {
+public:
+    explicit ImageView(gfx::Rect frame = {});
+    // Sized to the image.
+    explicit ImageView(std::shared_ptr<gfx::Image> image);
+    ~ImageView() override;
+
+    std::shared_ptr<gfx::Image> image() const { return m_image; }
+    void setImage(std::shared_ptr<gfx::Image> image);
+    std::shared_ptr<gfx::Image> highlightedImage() const { return m_highlightedImage; }
+    void setHighlightedImage(std::shared_ptr<gfx::Image> image) { m_highlightedImage = std::move(image); }
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+
+    std::shared_ptr<gfx::AnimatedImage> animatedImage() const { return m_animatedImage; }
+    void setAnimatedImage(std::shared_ptr<gfx::AnimatedImage> image);
+    std::size_t currentFrameIndex() const { return m_frameIndex; }
+    bool isAnimating() const;
+
+    // What is on screen now: the current frame, the highlighted image or the image.
+    std::shared_ptr<gfx::Image> displayedImage() const;
+
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void setHidden(bool hidden) override;
+    void didMoveToWindow() override;
+
+private:
+    void updatePlayback();
+    void scheduleNextFrame();
+    void showNextFrame();
+    void stopPlayback();
+
+    std::shared_ptr<gfx::Image> m_image;
+    std::shared_ptr<gfx::Image> m_highlightedImage;
+    bool m_highlighted = false;
+
+    std::shared_ptr<gfx::AnimatedImage> m_animatedImage;
+    std::shared_ptr<gfx::Image> m_currentFrame;
+    std::size_t m_frameIndex = 0;
+    std::size_t m_loopsCompleted = 0;
+    bool m_playedOut = false;
+    std::optional<core::RunLoop::TimerId> m_frameTimer;
+};
+
+} // namespace ui

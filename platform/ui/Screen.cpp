@@ -1,0 +1,31 @@
+#include "platform/ui/Screen.h"
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+const gfx::Rect defaultBounds{0, 0, 375, 667};
+constexpr double defaultScale = 2;
+
+} // namespace
+
+Screen& Screen::main() {
+    static Screen screen;
+    return screen;
+}
+
+Screen::Screen() : m_bounds(defaultBounds), m_scale(defaultScale) {}
+
+void Screen::setScale(double scale) {
+    if (std::isfinite(scale) && scale > 0)
+        m_scale = scale;
+}
+
+void Screen::reset() {
+    m_bounds = defaultBounds;
+    m_scale = defaultScale;
+}
+
+} // namespace ui

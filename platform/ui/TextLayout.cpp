@@ -1,0 +1,101 @@
+#include "platform/ui/TextLayout.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+// One measuring context, for the main thread (the interface runs there alone). At exit it lets go
+// of the context and of the thread's default font map, so nothing of ours keeps fonts loaded.
+PangoContext* measuringContext() {
+    static struct Holder {
+        PangoContext* context;
+        Holder() {
+            context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            pango_cairo_context_set_font_options(context, options);
+            cairo_font_options_destroy(options);
+        }
+        ~Holder() {
+            g_object_unref(context);
+            pango_cairo_font_map_set_default(nullptr);
+        }
+    } holder;
+    return holder.context;
+}
+
+PangoAlignment pangoAlignment(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+        return PANGO_ALIGN_RIGHT;
+    case TextAlignment::Natural:
+    case TextAlignment::Left:
+        break;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+} // namespace
+
+TextLayout::TextLayout(std::string_view text, const Font& font, std::optional<double> width, int maximumLines,
+                       TextAlignment alignment)
+    : m_layout(pango_layout_new(measuringContext())) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, font.family().c_str());
+    pango_font_description_set_weight(description, font.weight() == Font::Weight::Bold ? PANGO_WEIGHT_BOLD
+                                                                                       : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description, font.pointSize() * PANGO_SCALE);
+    pango_layout_set_font_description(m_layout, description);
+    pango_font_description_free(description);
+
+    // pango wants valid UTF-8; invalid bytes would make it refuse the whole text.
+    std::string valid(text);
+    const char* end = nullptr;
+    if (!g_utf8_validate(valid.data(), static_cast<gssize>(valid.size()), &end))
+        valid.resize(static_cast<std::size_t>(end - valid.data()));
+    pango_layout_set_text(m_layout, valid.data(), static_cast<int>(valid.size()));
+    pango_layout_set_alignment(m_layout, pangoAlignment(alignment));
+
+    if (maximumLines == 1) {
+        pango_layout_set_single_paragraph_mode(m_layout, TRUE);
+    } else {
+        pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+        if (maximumLines > 1) {
+            pango_layout_set_height(m_layout, -maximumLines);
+            pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);
+        }
+    }
+    if (width && *width > 0) {
+        pango_layout_set_width(m_layout, static_cast<int>(*width * PANGO_SCALE));
+        if (maximumLines == 1)
+            pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);
+    }
+}
+
+TextLayout::~TextLayout() {
+    g_object_unref(m_layout);
+}
+
+gfx::Size TextLayout::size() const {
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout, nullptr, &logical);
+    return {static_cast<double>(logical.width) / PANGO_SCALE,
+            static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+int TextLayout::lineCount() const {
+    return pango_layout_get_line_count(m_layout);
+}
+
+int TextLayout::unknownGlyphCount() const {
+    return pango_layout_get_unknown_glyphs_count(m_layout);
+}
+
+} // namespace ui

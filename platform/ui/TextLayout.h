@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/TextAlignment.h"
+
+#include <optional>
+#include <string_view>
+
+using PangoLayout = struct _PangoLayout;
+
+namespace ui {
+
+// A paragraph of text laid out by pango: the one place where text is measured, so that whoever
+// draws a label later (pango_cairo_show_layout on pangoLayout()) draws exactly what was measured.
+// Sizes are in points; metrics are unhinted so they do not depend on the pixel grid.
+class TextLayout {
+public:
+    // width: wrap at that many points (none: lines break only at line feeds). maximumLines: 0 for
+    // no limit; 1 keeps everything on one line; more ellipsises what does not fit.
+    TextLayout(std::string_view text, const Font& font, std::optional<double> width, int maximumLines,
+               TextAlignment alignment);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    gfx::Size size() const;
+    int lineCount() const;
+    // Characters for which the font had no glyph (drawn as boxes).
+    int unknownGlyphCount() const;
+    PangoLayout* pangoLayout() const { return m_layout; }
+
+private:
+    PangoLayout* m_layout = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,238 @@
+#include "platform/ui/View.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/MotionEffect.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Tree invariants are checked in every build; a call that would break one does nothing.
+void refuse(const char* why) {
+    core::log("View: refused: %s", why);
+}
+
+} // namespace
+
+View::View(gfx::Rect frame) : m_center(frame.center()), m_bounds(0, 0, frame.width(), frame.height()) {}
+
+View::~View() = default;
+
+void View::setAlpha(double alpha) {
+    Animator::main().propertyWillChange(*this, AnimatableProperty::Alpha, m_alpha, alpha);
+    m_alpha = alpha;
+}
+
+void View::setHidden(bool hidden) {
+    m_hidden = hidden;
+}
+
+void View::setBackgroundColor(std::optional<gfx::Color> color) {
+    // No colour animates as a clear one.
+    Animator::main().propertyWillChange(*this, AnimatableProperty::BackgroundColor,
+                                        m_backgroundColor.value_or(gfx::Color::clear()),
+                                        color.value_or(gfx::Color::clear()));
+    m_backgroundColor = color;
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+    if (m_tag == tag)
+        return weak_from_this().lock();
+    for (auto& subview : m_subviews) {
+        if (auto found = subview->viewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+// Tree
+
+bool View::isDescendantOfView(const View& view) const {
+    for (const View* v = this; v;) {
+        if (v == &view)
+            return true;
+        auto parent = v->m_superview.lock();
+        v = parent.get();
+    }
+    return false;
+}
+
+std::shared_ptr<View> View::window() const {
+    auto v = std::const_pointer_cast<View>(weak_from_this().lock());
+    while (v) {
+        if (v->isWindow())
+            return v;
+        v = v->superview();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<View> View::windowUnder(View* superview) const {
+    if (isWindow())
+        return std::const_pointer_cast<View>(weak_from_this().lock());
+    return superview ? superview->window() : nullptr;
+}
+
+std::ptrdiff_t View::indexOfSubview(const View& view) const {
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](auto& s) { return s.get() == &view; });
+    return it == m_subviews.end() ? -1 : it - m_subviews.begin();
+}
+
+void View::detachSubview(const View& view) {
+    auto index = indexOfSubview(view);
+    if (index >= 0)
+        m_subviews.erase(m_subviews.begin() + index);
+}
+
+void View::place(const std::shared_ptr<View>& view, std::size_t index) {
+    if (!view)
+        return;
+    if (isDescendantOfView(*view)) {
+        refuse("a view cannot become its own ancestor");
+        return;
+    }
+    if (weak_from_this().expired()) {
+        refuse("a view takes subviews only while a std::shared_ptr holds it");
+        return;
+    }
+    std::shared_ptr<View> keep = view;
+    auto oldSuperview = view->superview();
+    if (oldSuperview.get() == this) {
+        detachSubview(*view);
+        m_subviews.insert(
+            m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())), view);
+        return;
+    }
+    auto oldWindow = view->window();
+    auto newWindow = view->windowUnder(this);
+    bool windowChanges = oldWindow != newWindow;
+
+    view->willMoveToSuperview(this);
+    if (windowChanges)
+        view->notifyWillMoveToWindow(newWindow.get());
+    if (oldSuperview)
+        oldSuperview->detachSubview(*view);
+    m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())),
+                      view);
+    view->m_superview = weak_from_this();
+    if (windowChanges && oldWindow)
+        Animator::main().cancelAnimations(*view);
+    if (windowChanges)
+        view->notifyDidMoveToWindow();
+    view->didMoveToSuperview();
+    view->setNeedsLayout();
+    setNeedsLayout();
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) {
+    place(view, m_subviews.size());
+}
+
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+    place(view, index);
+}
+
+void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View& sibling) {
+    if (!view || view.get() == &sibling)
+        return;
+    auto siblingIndex = indexOfSubview(sibling);
+    if (siblingIndex < 0) {
+        place(view, m_subviews.size());
+        return;
+    }
+    auto own = indexOfSubview(*view);
+    if (own >= 0 && own < siblingIndex)
+        --siblingIndex;
+    place(view, static_cast<std::size_t>(siblingIndex) + 1);
+}
+
+void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View& sibling) {
+    if (!view || view.get() == &sibling)
+        return;
+    auto siblingIndex = indexOfSubview(sibling);
+    if (siblingIndex < 0) {
+        place(view, m_subviews.size());
+        return;
+    }
+    auto own = indexOfSubview(*view);
+    if (own >= 0 && own < siblingIndex)
+        --siblingIndex;
+    place(view, static_cast<std::size_t>(siblingIndex));
+}
+
+void View::bringSubviewToFront(const View& view) {
+    auto index = indexOfSubview(view);
+    if (index >= 0)
+        std::rotate(m_subviews.begin() + index, m_subviews.begin() + index + 1, m_subviews.end());
+}
+
+void View::sendSubviewToBack(const View& view) {
+    auto index = indexOfSubview(view);
+    if (index >= 0)
+        std::rotate(m_subviews.begin(), m_subviews.begin() + index, m_subviews.begin() + index + 1);
+}
+
+void View::removeFromSuperview() {
+    auto parent = superview();
+    if (!parent)
+        return;
+    auto self = shared_from_this();
+    auto oldWindow = window();
+    auto newWindow = windowUnder(nullptr);
+    bool windowChanges = oldWindow != newWindow;
+
+    willMoveToSuperview(nullptr);
+    if (windowChanges)
+        notifyWillMoveToWindow(newWindow.get());
+    parent->detachSubview(*this);
+    m_superview.reset();
+    if (windowChanges) {
+        Animator::main().cancelAnimations(*this);
+        notifyDidMoveToWindow();
+    }
+    didMoveToSuperview();
+    parent->setNeedsLayout();
+}
+
+void View::notifyWillMoveToWindow(View* newWindow) {
+    willMoveToWindow(newWindow);
+    auto subviews = m_subviews;
+    for (auto& subview : subviews)
+        subview->notifyWillMoveToWindow(newWindow);
+}
+
+void View::notifyDidMoveToWindow() {
+    didMoveToWindow();
+    auto subviews = m_subviews;
+    for (auto& subview : subviews)
+        subview->notifyDidMoveToWindow();
+}
+
+void View::willMoveToSuperview(View*) {}
+
+void View::didMoveToSuperview() {}
+
+void View::willMoveToWindow(View*) {}
+
+void View::didMoveToWindow() {}
+
+// Motion effects
+
+void View::addMotionEffect(const std::shared_ptr<MotionEffect>& effect) {
+    if (!effect || std::find(m_motionEffects.begin(), m_motionEffects.end(), effect) != m_motionEffects.end())
+        return;
+    m_motionEffects.push_back(effect);
+}
+
+void View::removeMotionEffect(const MotionEffect& effect) {
+    auto it = std::find_if(m_motionEffects.begin(), m_motionEffects.end(),
+                           [&](auto& e) { return e.get() == &effect; });
+    if (it != m_motionEffects.end())
+        m_motionEffects.erase(it);
+}
+
+} // namespace ui

@@ -1,0 +1,186 @@
+#include "platform/ui/ImageView.h"
+
+#include "tests/support/ui/TestWindow.h"
+#include "tests/support/ui/UITestEnvironment.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A GIF of solid frames with giflib's encoder: frame i is red, green or blue (i % 3), with the
+// given delays; loops 0 repeats for ever, a negative count writes no loop record.
+core::Data makeGif(const std::vector<int>& delaysCentiseconds, int loops) {
+    std::vector<std::uint8_t> out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* file, const GifByteType* bytes, int length) {
+            auto* sink = static_cast<std::vector<std::uint8_t>*>(file->UserData);
+            sink->insert(sink->end(), bytes, bytes + length);
+            return length;
+        },
+        &error);
+    GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 4, 4, 2, 0, map);
+    if (loops >= 0) {
+        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
+        unsigned char loop[3] = {1, static_cast<unsigned char>(loops & 0xff),
+                                 static_cast<unsigned char>(loops >> 8)};
+        EGifPutExtensionBlock(gif, 3, loop);
+        EGifPutExtensionTrailer(gif);
+    }
+    for (std::size_t i = 0; i < delaysCentiseconds.size(); ++i) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.DelayTime = delaysCentiseconds[i];
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        GifByteType extension[4];
+        std::size_t length = EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
+        EGifPutImageDesc(gif, 0, 0, 4, 4, false, nullptr);
+        std::vector<GifPixelType> line(4, static_cast<GifPixelType>(i % 3));
+        for (int y = 0; y < 4; ++y)
+            EGifPutLine(gif, line.data(), 4);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return core::Data(std::move(out));
+}
+
+// The red, green and blue of a displayed frame's first pixel, as 0 or 1 each.
+int colourIndex(const std::shared_ptr<gfx::Image>& image) {
+    if (!image)
+        return -1;
+    std::uint32_t pixel = image->pixelAt(0, 0);
+    if ((pixel & 0x00ff0000u) == 0x00ff0000u)
+        return 0;
+    if ((pixel & 0x0000ff00u) == 0x0000ff00u)
+        return 1;
+    if ((pixel & 0x000000ffu) == 0x000000ffu)
+        return 2;
+    return -1;
+}
+
+} // namespace
+
+class ImageViewTest : public testing_support::UITestEnvironment {
+protected:
+    std::shared_ptr<gfx::AnimatedImage> gif(const std::vector<int>& delays, int loops) {
+        auto image = gfx::AnimatedImage::withGifData(makeGif(delays, loops));
+        EXPECT_NE(image, nullptr);
+        return image;
+    }
+
+    std::shared_ptr<testing_support::TestWindow> window = testing_support::TestWindow::make();
+    std::shared_ptr<ui::ImageView> view = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 60, 60});
+};
+
+TEST_F(ImageViewTest, PlaysEachFrameForItsDelayAndStopsAfterItsLoopCount) {
+    auto image = gif({10, 20, 30}, 2);
+    ASSERT_EQ(image->frameCount(), 3u);
+    window->addSubview(view);
+    view->setAnimatedImage(image);
+    EXPECT_TRUE(view->isAnimating());
+    EXPECT_EQ(colourIndex(view->displayedImage()), 0);
+
+    double due = clock->now();
+    for (int loop = 0; loop < 2; ++loop) {
+        for (std::size_t frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(testing::Message() << "loop " << loop << " frame " << frame);
+            EXPECT_EQ(view->currentFrameIndex(), frame);
+            EXPECT_EQ(colourIndex(view->displayedImage()), static_cast<int>(frame));
+            due += image->delayAtIndex(frame);
+            advance(due - 0.001 - clock->now());
+            EXPECT_EQ(view->currentFrameIndex(), frame); // not a moment early
+            advance(due + 0.001 - clock->now());
+        }
+    }
+    // Two loops done: it rests on the last frame.
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(view->currentFrameIndex(), 2u);
+    EXPECT_EQ(colourIndex(view->displayedImage()), 2);
+    advance(5);
+    EXPECT_EQ(view->currentFrameIndex(), 2u);
+}
+
+TEST_F(ImageViewTest, PlaysOnlyInAWindowAndWhileShown) {
+    auto image = gif({10, 10, 10}, 0);
+    view->setAnimatedImage(image);
+    EXPECT_FALSE(view->isAnimating()); // not on screen
+    advance(1);
+    EXPECT_EQ(view->currentFrameIndex(), 0u);
+
+    window->addSubview(view);
+    advance(0.1);
+    EXPECT_EQ(view->currentFrameIndex(), 1u);
+
+    view->setHidden(true);
+    EXPECT_FALSE(view->isAnimating());
+    advance(1);
+    EXPECT_EQ(view->currentFrameIndex(), 1u);
+    view->setHidden(false);
+    advance(0.1);
+    EXPECT_EQ(view->currentFrameIndex(), 2u);
+
+    view->removeFromSuperview();
+    advance(1);
+    EXPECT_EQ(view->currentFrameIndex(), 2u);
+    window->addSubview(view);
+    advance(0.1);
+    EXPECT_EQ(view->currentFrameIndex(), 0u); // loops for ever
+    EXPECT_TRUE(view->isAnimating());
+}
+
+TEST_F(ImageViewTest, AStillImageAndAnAnimatedOneReplaceEachOther) {
+    window->addSubview(view);
+    auto still = gfx::Image::fromPixels(2, 1, {0xffff0000u, 0xffff0000u});
+    auto pressed = gfx::Image::fromPixels(1, 1, {0xff00ff00u});
+    view->setImage(still);
+    view->setHighlightedImage(pressed);
+    EXPECT_EQ(view->displayedImage(), still);
+    view->setHighlighted(true);
+    EXPECT_EQ(view->displayedImage(), pressed);
+    view->setHighlighted(false);
+    EXPECT_EQ(view->sizeThatFits({}), (gfx::Size{2, 1}));
+
+    view->setAnimatedImage(gif({10, 10}, 0));
+    EXPECT_EQ(view->image(), nullptr);
+    EXPECT_TRUE(view->isAnimating());
+    EXPECT_EQ(view->sizeThatFits({}), (gfx::Size{4, 4}));
+
+    view->setImage(nullptr); // a cleared still image clears everything and stops playback
+    EXPECT_EQ(view->animatedImage(), nullptr);
+    EXPECT_EQ(view->displayedImage(), nullptr);
+    EXPECT_FALSE(view->isAnimating());
+    advance(1);
+
+    view->setAnimatedImage(nullptr);
+    EXPECT_EQ(view->displayedImage(), nullptr);
+    EXPECT_FALSE(view->isAnimating());
+}
+
+TEST_F(ImageViewTest, ASingleFrameGifShowsWithoutPlayingAndImageViewsTakeNoTouches) {
+    window->addSubview(view);
+    view->setAnimatedImage(gif({10}, -1));
+    EXPECT_EQ(colourIndex(view->displayedImage()), 0);
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_FALSE(view->isUserInteractionEnabled());
+    EXPECT_EQ(window->hitTest({10, 10}), window);
+}
+
+TEST_F(ImageViewTest, APlayingViewThatIsLetGoStopsItsTimer) {
+    window->addSubview(view);
+    view->setAnimatedImage(gif({10, 10}, 0));
+    std::weak_ptr<ui::ImageView> weak = view;
+    view->removeFromSuperview();
+    window->addSubview(view);
+    view->removeFromSuperview();
+    view.reset();
+    EXPECT_TRUE(weak.expired());
+    advance(1); // no timer left pointing at it
+}

@@ -1,0 +1,20 @@
+#include "platform/ui/Screen.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+TEST(ScreenTest, DefaultsToAPhoneAndKeepsOnlyUsableScales) {
+    ui::Screen& screen = ui::Screen::main();
+    screen.reset();
+    EXPECT_EQ(screen.bounds(), (gfx::Rect{0, 0, 375, 667}));
+    EXPECT_EQ(screen.scale(), 2);
+
+    screen.setBounds({0, 0, 414, 736});
+    screen.setScale(3);
+    for (double nonsense : {0.0, -2.0, std::nan("")})
+        screen.setScale(nonsense);
+    EXPECT_EQ(screen.bounds().width(), 414);
+    EXPECT_EQ(screen.scale(), 3);
+    screen.reset();
+    EXPECT_EQ(screen.scale(), 2);
+}

@@ -14,6 +14,7 @@ struct Transfer {
     std::multimap<std::string, std::string> headers;
     std::size_t limit = 0;
     bool tooLarge = false;
+    const std::atomic<bool>* cancelFlag = nullptr;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -36,7 +37,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     auto colon = line.find(':');
     if (colon != std::string::npos) {
         std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         std::string value = line.substr(colon + 1);
         auto first = value.find_first_not_of(" \t");
         auto last = value.find_last_not_of(" \t\r\n");
@@ -44,6 +46,13 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         t->headers.emplace(std::move(name), std::move(value));
     }
     return size * count;
+}
+
+// libcurl calls this often while data flows and about once a second while it waits, so a
+// cancelled exchange ends within a second even against a server that never answers.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->cancelFlag && t->cancelFlag->load() ? 1 : 0;
 }
 
 } // namespace
@@ -60,6 +69,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     }
     Transfer transfer;
     transfer.limit = request.maxResponseBytes;
+    transfer.cancelFlag = request.cancelFlag.get();
     curl_slist* headers = nullptr;
     for (auto& [name, value] : request.headers)
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
@@ -74,8 +84,14 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    if (transfer.cancelFlag) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    }
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(request.timeoutSeconds, 30.0) * 1000));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::min(request.timeoutSeconds, 30.0) * 1000));
     if (request.method == "GET") {
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
@@ -96,6 +112,8 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
         response.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
+        response.tooLarge = transfer.tooLarge;
+        response.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
         response.error = transfer.tooLarge ? "response too large" : curl_easy_strerror(rc);
     }
     response.headers = std::move(transfer.headers);

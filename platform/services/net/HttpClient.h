@@ -2,8 +2,10 @@
 
 #include "platform/core/Data.h"
 
+#include <atomic>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,13 +20,17 @@ struct HttpRequest {
     double timeoutSeconds = 60;
     // A response body longer than this is cut off and the transfer reported as failed.
     std::size_t maxResponseBytes = 64 * 1024 * 1024;
+    // Set from any thread to abandon the exchange; perform() then returns soon with cancelled.
+    std::shared_ptr<const std::atomic<bool>> cancelFlag;
 };
 
 struct HttpResponse {
-    bool ok = false;        // the exchange completed (any status code)
-    long status = 0;        // HTTP status when ok
-    std::string error;      // why it did not complete, when !ok
+    bool ok = false;   // the exchange completed (any status code)
+    long status = 0;   // HTTP status when ok
+    std::string error; // why it did not complete, when !ok
     bool timedOut = false;
+    bool tooLarge = false;                           // the body passed maxResponseBytes and was cut off
+    bool cancelled = false;                          // the cancel flag was raised
     std::multimap<std::string, std::string> headers; // names lower-cased
     core::Data body;
 };

@@ -1,0 +1,203 @@
+#include "platform/services/net/URL.h"
+
+#include <cstring>
+
+namespace net {
+
+namespace {
+
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Unreserved and reserved characters; "%" is checked separately, "[" and "]" belong to hosts.
+bool isUrlCharacter(char c) {
+    return isAlpha(c) || isDigit(c) || (c != 0 && std::strchr("-._~:/?#@!$&'()*+,;=", c) != nullptr);
+}
+
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        std::size_t extra;
+        char32_t cp;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if ((b >> 5) == 0x6) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if ((b >> 4) == 0xE) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if ((b >> 3) == 0x1E) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size())
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool isValidScheme(std::string_view s) {
+    if (s.empty() || !isAlpha(s[0]))
+        return false;
+    for (char c : s)
+        if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+// Splits "user@host:port" and answers the host; none when the port is not a number or brackets
+// appear anywhere but around an IP literal.
+std::optional<std::string> hostOfAuthority(std::string_view authority) {
+    if (auto at = authority.rfind('@'); at != std::string_view::npos) {
+        if (authority.substr(0, at).find_first_of("[]") != std::string_view::npos)
+            return std::nullopt;
+        authority.remove_prefix(at + 1);
+    }
+    std::string_view host = authority, port;
+    if (!authority.empty() && authority[0] == '[') {
+        auto close = authority.find(']');
+        if (close == std::string_view::npos ||
+            authority.substr(1, close - 1).find('[') != std::string_view::npos)
+            return std::nullopt;
+        host = authority.substr(0, close + 1);
+        std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty() && rest[0] != ':')
+            return std::nullopt;
+        port = rest.empty() ? rest : rest.substr(1);
+    } else {
+        auto colon = authority.find(':');
+        host = authority.substr(0, colon);
+        port = colon == std::string_view::npos ? std::string_view() : authority.substr(colon + 1);
+    }
+    if (port.find_first_of("[]") != std::string_view::npos ||
+        (host.substr(0, 1) != "[" && host.find_first_of("[]") != std::string_view::npos))
+        return std::nullopt;
+    for (char c : port)
+        if (!isDigit(c))
+            return std::nullopt;
+    return std::string(host);
+}
+
+} // namespace
+
+std::optional<URL> URL::withString(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '%') {
+            if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+                return std::nullopt;
+            i += 2;
+        } else if (!isUrlCharacter(c) && c != '[' && c != ']') {
+            return std::nullopt;
+        }
+    }
+
+    URL url;
+    url.m_text = std::string(text);
+    std::string_view rest = text;
+    if (auto hash = rest.find('#'); hash != std::string_view::npos) {
+        std::string_view fragment = rest.substr(hash + 1);
+        if (fragment.find('#') != std::string_view::npos)
+            return std::nullopt;
+        url.m_fragment = std::string(fragment);
+        rest = rest.substr(0, hash);
+    }
+    if (auto question = rest.find('?'); question != std::string_view::npos) {
+        url.m_query = std::string(rest.substr(question + 1));
+        rest = rest.substr(0, question);
+    }
+    auto colon = rest.find(':');
+    if (colon != std::string_view::npos && colon < rest.find('/')) {
+        // A colon before the first slash can only end a scheme.
+        if (!isValidScheme(rest.substr(0, colon)))
+            return std::nullopt;
+        url.m_scheme = std::string(rest.substr(0, colon));
+        rest.remove_prefix(colon + 1);
+    }
+    if (rest.substr(0, 2) == "//") {
+        rest.remove_prefix(2);
+        auto slash = rest.find('/');
+        auto host = hostOfAuthority(rest.substr(0, slash));
+        if (!host)
+            return std::nullopt;
+        url.m_host = std::move(host);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+    url.m_path = std::string(rest);
+    auto bracketed = [](std::string_view s) { return s.find_first_of("[]") != std::string_view::npos; };
+    if (bracketed(url.m_path) || (url.m_query && bracketed(*url.m_query)) ||
+        (url.m_fragment && bracketed(*url.m_fragment)))
+        return std::nullopt;
+    return url;
+}
+
+std::optional<URL::QueryItems> URL::queryItems() const {
+    QueryItems items;
+    if (!m_query || m_query->empty())
+        return items;
+    std::string_view query = *m_query;
+    while (true) {
+        auto amp = query.find('&');
+        std::string_view piece = query.substr(0, amp);
+        auto eq = piece.find('=');
+        auto name = percentDecoded(piece.substr(0, eq));
+        auto value = percentDecoded(eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1));
+        if (!name || !value)
+            return std::nullopt;
+        items.emplace_back(std::move(*name), std::move(*value));
+        if (amp == std::string_view::npos)
+            return items;
+        query.remove_prefix(amp + 1);
+    }
+}
+
+std::optional<std::string> URL::percentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+            return std::nullopt;
+        out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        i += 2;
+    }
+    if (!isValidUtf8(out))
+        return std::nullopt;
+    return out;
+}
+
+} // namespace net

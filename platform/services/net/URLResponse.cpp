@@ -1,0 +1,41 @@
+#include "platform/services/net/URLResponse.h"
+
+#include "platform/core/Strings.h"
+
+#include <charconv>
+
+namespace net {
+
+URLResponse::URLResponse(std::string url, long statusCode,
+                         std::multimap<std::string, std::string> headerFields)
+    : m_url(std::move(url)), m_statusCode(statusCode), m_headerFields(std::move(headerFields)) {}
+
+std::optional<std::string> URLResponse::valueForHTTPHeaderField(std::string_view field) const {
+    auto it = m_headerFields.find(core::Strings::lowercase(field));
+    if (it == m_headerFields.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::int64_t URLResponse::expectedContentLength() const {
+    auto text = valueForHTTPHeaderField("content-length");
+    std::int64_t length = -1;
+    if (!text || text->empty())
+        return -1;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), length);
+    if (ec != std::errc() || end != text->data() + text->size() || length < 0)
+        return -1;
+    return length;
+}
+
+std::optional<std::string> URLResponse::mimeType() const {
+    auto type = valueForHTTPHeaderField("content-type");
+    if (!type)
+        return std::nullopt;
+    std::string media = type->substr(0, type->find(';'));
+    while (!media.empty() && (media.back() == ' ' || media.back() == '\t'))
+        media.pop_back();
+    return core::Strings::lowercase(media);
+}
+
+} // namespace net

@@ -1,0 +1,83 @@
+#include "platform/services/qq/Api.h"
+
+#include "platform/services/qq/PeerState.h"
+
+#include <charconv>
+
+namespace qq {
+
+namespace {
+
+std::int32_t send(Peer::Destination destination, const SendMessageRequest& request) {
+    auto& state = PeerState::shared();
+    std::int32_t code = Api::Sent;
+    if (state.nextResultCode) {
+        code = *state.nextResultCode;
+        state.nextResultCode.reset();
+    } else if (!state.appId) {
+        code = Api::AppNotRegistered;
+    } else if (!state.qqInstalled) {
+        // QZone messages travel through the QQ app too.
+        code = Api::NotInstalled;
+    } else if (destination == Peer::Destination::QZone &&
+               std::holds_alternative<TextObject>(request.content)) {
+        code = Api::QZoneTakesNoTextAlone;
+    } else if (destination == Peer::Destination::QZone &&
+               std::holds_alternative<ImageObject>(request.content)) {
+        code = Api::QZoneTakesNoImageAlone;
+    } else if (auto* image = std::get_if<ImageObject>(&request.content); image && image->data.empty()) {
+        code = Api::MissingContent;
+    }
+    state.outbox.push_back({destination, request, code});
+    return code;
+}
+
+std::optional<std::int32_t> integer(const std::string& text) {
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+const std::string* item(const net::URL::QueryItems& items, std::string_view name) {
+    for (auto& [key, value] : items)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
+} // namespace
+
+std::int32_t Api::sendToQQ(const SendMessageRequest& request) {
+    return send(Peer::Destination::QQ, request);
+}
+
+std::int32_t Api::sendToQZone(const SendMessageRequest& request) {
+    return send(Peer::Destination::QZone, request);
+}
+
+bool Api::handleUrl(const net::URL& url, ApiDelegate& target) {
+    auto& state = PeerState::shared();
+    bool isResponse = state.isAppUrl(url, "response");
+    if (!isResponse && !state.isAppUrl(url, "request"))
+        return false;
+    auto items = url.queryItems();
+    if (!items)
+        return false;
+    auto* typeText = item(*items, "type");
+    auto type = typeText ? integer(*typeText) : std::nullopt;
+    if (!type)
+        return false;
+    if (isResponse) {
+        ResponseFromQQ response{*type, std::nullopt};
+        if (auto* description = item(*items, "description"))
+            response.errorDescription = *description;
+        target.didReceiveResponseFromQQ(response);
+    } else {
+        target.didReceiveRequestFromQQ(RequestFromQQ{*type});
+    }
+    return true;
+}
+
+} // namespace qq

@@ -1,0 +1,71 @@
+#include "platform/core/Json.h"
+
+#include "tests/support/ValuePrinter.h"
+
+#include <gtest/gtest.h>
+
+using core::Json;
+using core::Value;
+
+TEST(JsonTest, ObjectsAndArraysBecomeValues) {
+    auto v = Json::parse(R"({"name": "猫", "count": 3, "ratio": 0.5, "big": 1e3, "ok": true,
+                             "none": null, "list": [1, "two", [], {}], "nested": {"a": {"b": -7}}})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, Value(Value::Dictionary{
+                      {"name", "猫"},
+                      {"count", 3},
+                      {"ratio", 0.5},
+                      {"big", 1000.0},
+                      {"ok", true},
+                      {"none", Value()},
+                      {"list", Value::Array{1, "two", Value::Array{}, Value::Dictionary{}}},
+                      {"nested", Value::Dictionary{{"a", Value::Dictionary{{"b", -7}}}}},
+                  }));
+    // Integers stay integers, everything else with a fraction or exponent is a real.
+    EXPECT_EQ(v->find("count")->type(), Value::Type::Integer);
+    EXPECT_EQ(v->find("big")->type(), Value::Type::Real);
+
+    auto array = Json::parse(" [ \"\\u00e9\\n\", 9223372036854775807, 18446744073709551615 ] ");
+    ASSERT_TRUE(array);
+    auto& items = *array->asArray();
+    EXPECT_EQ(*items[0].asString(), "é\n");
+    EXPECT_EQ(items[1], Value(9223372036854775807LL));
+    // Beyond 64-bit signed integers a number is kept as a real rather than wrapped.
+    EXPECT_EQ(items[2].type(), Value::Type::Real);
+    EXPECT_GT(*items[2].asReal(), 1.8e19);
+}
+
+TEST(JsonTest, ARepeatedKeyKeepsTheLastValue) {
+    EXPECT_EQ(Json::parse(R"({"a": 1, "a": 2})"), Value(Value::Dictionary{{"a", 2}}));
+}
+
+TEST(JsonTest, RefusesWhatIsNotAnObjectOrArrayText) {
+    const char* cases[] = {
+        "",      "   ",        "42",        "\"text\"", "true",          "null",
+        "{",     "[1, 2",      "{\"a\" 1}", "[1,]",     "{'a': 1}",      "[1] [2]",
+        "[1] x", "[\"\xff\"]", "[NaN]",     "{\"a\":}", "[\"\\ud800\"]", "[01]",
+    };
+    for (const char* text : cases) {
+        std::string error;
+        EXPECT_EQ(Json::parse(text, &error), std::nullopt) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(JsonTest, AbsurdNestingIsRefusedWithoutExhaustingTheStack) {
+    std::string hostile(1'000'000, '[');
+    std::string error;
+    EXPECT_EQ(Json::parse(hostile, &error), std::nullopt);
+    EXPECT_NE(error.find("deep"), std::string::npos);
+
+    std::string objects;
+    for (int i = 0; i < 100'000; ++i)
+        objects += "{\"a\":";
+    EXPECT_EQ(Json::parse(objects), std::nullopt);
+
+    // Right at the limit the text is still read.
+    std::string deepest = std::string(Json::maxDepth, '[') + std::string(Json::maxDepth, ']');
+    EXPECT_TRUE(Json::parse(deepest));
+    std::string tooDeep = std::string(Json::maxDepth + 1, '[') + std::string(Json::maxDepth + 1, ']');
+    EXPECT_EQ(Json::parse(tooDeep), std::nullopt);
+}

@@ -1,0 +1,213 @@
+#include "platform/services/statistics/StatisticsClient.h"
+
+#include "platform/core/FileManager.h"
+#include "platform/core/Json.h"
+#include "platform/core/RunLoop.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WriteSettings.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+
+using statistics::EventRecord;
+using statistics::ReportPolicy;
+using statistics::StatisticsClient;
+using testing_support::LoopbackServer;
+
+namespace {
+
+double secondsSince1970() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::vector<std::string> names(const std::vector<EventRecord>& records) {
+    std::vector<std::string> out;
+    for (auto& r : records)
+        out.push_back(r.name);
+    return out;
+}
+
+// A statistics server that keeps the names of the events of every batch it takes.
+class EventServer {
+public:
+    explicit EventServer(int status = 200)
+        : m_server([this, status](httplib::Server& s) {
+              s.Post("/events", [this, status](const httplib::Request& request, httplib::Response& response) {
+                  std::lock_guard lock(m_mutex);
+                  m_bodies.push_back(request.body);
+                  response.status = status;
+              });
+          }) {}
+
+    std::string url() const { return m_server.url(); }
+    std::vector<std::string> bodies() const {
+        std::lock_guard lock(m_mutex);
+        return m_bodies;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_bodies;
+    LoopbackServer m_server;
+};
+
+} // namespace
+
+class StatisticsClientTest : public testing_support::TestEnvironment {
+protected:
+    std::string storePath() const { return home / "Library/Statistics/events.log"; }
+    std::string storeText() const {
+        auto data = core::FileManager::readFile(storePath());
+        return data ? std::string(data->view()) : std::string();
+    }
+    void useServer(const std::string& url) {
+        testing_support::writeSettings(bundle, {{StatisticsClient::serverSetting, url}});
+    }
+    void waitForSending(StatisticsClient& client) {
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !client.isSending(); }, 30));
+    }
+};
+
+TEST_F(StatisticsClientTest, EventsOutliveTheClientWithKeyChannelAndTime) {
+    double before = secondsSince1970();
+    {
+        StatisticsClient client;
+        client.startWithAppKey("0123456789abcdef01234567", ReportPolicy::BatchAtLaunch, "Kavari");
+        EXPECT_TRUE(client.isStarted());
+        EXPECT_EQ(client.reportPolicy(), ReportPolicy::BatchAtLaunch);
+        EXPECT_EQ(static_cast<int>(client.reportPolicy()), 0);
+        client.event("EVENT_SCORE_ALERT_SHOW");
+        client.event("EVENT_SCORE_ALERT_SHOW");
+        client.event("名字 with \"quotes\"\n");
+        client.event(""); // nothing to count
+    }
+    double after = secondsSince1970();
+    StatisticsClient nextRun;
+    auto events = nextRun.storedEvents();
+    ASSERT_EQ(names(events), (std::vector<std::string>{"EVENT_SCORE_ALERT_SHOW", "EVENT_SCORE_ALERT_SHOW",
+                                                       "名字 with \"quotes\"\n"}));
+    for (auto& e : events) {
+        EXPECT_EQ(e.appKey, "0123456789abcdef01234567");
+        EXPECT_EQ(e.channel, "Kavari");
+        EXPECT_GE(e.time, before - 1);
+        EXPECT_LE(e.time, after + 1);
+    }
+}
+
+TEST_F(StatisticsClientTest, EachRecordAppendsOneLineAndLeavesTheRestAlone) {
+    StatisticsClient client;
+    client.startWithAppKey("key", ReportPolicy::BatchAtLaunch, "c");
+    for (int i = 0; i < 100; ++i)
+        client.event("E" + std::to_string(i));
+    std::string earlier = storeText();
+    struct stat before {};
+    ASSERT_EQ(::stat(storePath().c_str(), &before), 0);
+
+    client.event("LAST");
+    std::string now = storeText();
+    struct stat after {};
+    ASSERT_EQ(::stat(storePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // the same file, not a rewritten copy
+    ASSERT_GT(now.size(), earlier.size());
+    EXPECT_EQ(now.substr(0, earlier.size()), earlier);
+    std::string added = now.substr(earlier.size());
+    EXPECT_EQ(added.find('\n'), added.size() - 1); // exactly one line
+    auto record = core::Json::parse(added);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(*record->find("name"), core::Value("LAST"));
+}
+
+TEST_F(StatisticsClientTest, TornAndBrokenRecordsAreSkippedAndLoseNothingElse) {
+    std::string good = R"({"name":"A","time":1.5,"key":"k","channel":"c"})";
+    home.write("Library/Statistics/events.log", good + "\n" + "not json\n" + R"(["A", 1])" + "\n" +
+                                                    R"({"name":7,"time":1,"key":"k","channel":"c"})" + "\n" +
+                                                    R"({"name":"B","key":"k","channel":"c"})" + "\n" + good +
+                                                    "\n" + R"({"name":"TORN","ti)");
+    StatisticsClient client;
+    EXPECT_EQ(names(client.storedEvents()), (std::vector<std::string>{"A", "A"}));
+    client.startWithAppKey("k", ReportPolicy::BatchAtLaunch, "c");
+    client.event("C");
+    client.event("D");
+    EXPECT_EQ(names(client.storedEvents()), (std::vector<std::string>{"A", "A", "C", "D"}));
+}
+
+TEST_F(StatisticsClientTest, BatchAtLaunchSendsWhatWasKeptAndEmptiesTheStore) {
+    {
+        StatisticsClient offline; // no server in the settings: everything stays on disk
+        offline.startWithAppKey("key", ReportPolicy::BatchAtLaunch, "Kavari");
+        offline.event("A");
+        offline.event("B");
+        EXPECT_FALSE(offline.isSending());
+    }
+    EventServer server;
+    useServer(server.url());
+    StatisticsClient client;
+    client.startWithAppKey("key", ReportPolicy::BatchAtLaunch, "Kavari");
+    client.event("DURING"); // after the batch was taken: waits for the next one
+    waitForSending(client);
+
+    auto bodies = server.bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    auto batch = core::Json::parse(bodies[0]);
+    ASSERT_TRUE(batch && batch->find("events") && batch->find("events")->isArray());
+    auto& events = *batch->find("events")->asArray();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(*events[0].find("name"), core::Value("A"));
+    EXPECT_EQ(*events[1].find("key"), core::Value("key"));
+    EXPECT_EQ(*events[1].find("channel"), core::Value("Kavari"));
+    EXPECT_EQ(names(client.storedEvents()), std::vector<std::string>{"DURING"});
+}
+
+TEST_F(StatisticsClientTest, ABatchTheServerRefusesIsKeptAndSentFirstNextTime) {
+    StatisticsClient client;
+    client.setTimeout(0.5);
+    client.event("A");
+    {
+        EventServer refusing(503);
+        useServer(refusing.url());
+        client.sendPendingEvents();
+        client.event("B");
+        waitForSending(client);
+        EXPECT_EQ(refusing.bodies().size(), 1u);
+    }
+    useServer(LoopbackServer::unusedUrl());
+    client.sendPendingEvents();
+    waitForSending(client);
+    EXPECT_EQ(names(client.storedEvents()), (std::vector<std::string>{"A", "B"}));
+
+    EventServer server;
+    useServer(server.url());
+    client.sendPendingEvents();
+    waitForSending(client);
+    client.sendPendingEvents();
+    waitForSending(client);
+    auto bodies = server.bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_NE(bodies[0].find("\"A\""), std::string::npos);
+    EXPECT_NE(bodies[1].find("\"B\""), std::string::npos);
+    EXPECT_TRUE(client.storedEvents().empty());
+}
+
+TEST_F(StatisticsClientTest, LoggingShowsEventsButNeverTheKey) {
+    StatisticsClient client;
+    client.event("QUIET");
+    EXPECT_TRUE(log.lines().empty());
+
+    EventServer server;
+    useServer(server.url());
+    client.setLogEnabled(true);
+    client.startWithAppKey("secret-app-key", ReportPolicy::BatchAtLaunch, "Kavari");
+    client.event("LOUD");
+    waitForSending(client);
+    ASSERT_FALSE(log.lines().empty());
+    bool named = false;
+    for (auto& line : log.lines()) {
+        EXPECT_EQ(line.find("secret-app-key"), std::string::npos) << line;
+        named = named || line.find("LOUD") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
+}

@@ -33,6 +33,9 @@ public:
 
     // Decodes %XX escapes; none when an escape is malformed or the bytes are not UTF-8.
     static std::optional<std::string> percentDecoded(std::string_view text);
+    // Escapes every byte but the unreserved ones (letters, digits, "-._~"), so the text can stand
+    // as a query value or a path segment.
+    static std::string percentEncoded(std::string_view text);
 
     bool operator==(const URL& other) const { return m_text == other.m_text; }
 

@@ -1,34 +1,43 @@
 #include "platform/services/qq/Peer.h"
 
 #include "platform/core/Strings.h"
+#include "platform/services/net/URL.h"
 #include "platform/services/qq/PeerState.h"
+
+#include <charconv>
+#include <cstdio>
 
 namespace qq {
 
 namespace {
 
-std::string escaped(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> appUrl(std::string_view hostAndQuery) {
+// QQ comes back through two schemes: "tencent<app id>" after a log-in, and "QQ<app id in eight
+// hexadecimal digits>" after a message.
+std::optional<std::string> tencentScheme() {
     auto& state = PeerState::shared();
     if (!state.appId)
         return std::nullopt;
-    return "tencent" + *state.appId + "://" + std::string(hostAndQuery);
+    return "tencent" + *state.appId;
+}
+
+std::optional<std::string> qqScheme() {
+    auto& state = PeerState::shared();
+    if (!state.appId)
+        return std::nullopt;
+    std::uint64_t number = 0;
+    auto [end, error] =
+        std::from_chars(state.appId->data(), state.appId->data() + state.appId->size(), number);
+    if (error != std::errc() || end != state.appId->data() + state.appId->size() || number > 0xFFFFFFFFu)
+        return std::nullopt;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08llX", static_cast<unsigned long long>(number));
+    return "QQ" + std::string(hex);
+}
+
+std::optional<std::string> appUrl(const std::optional<std::string>& scheme, std::string_view hostAndQuery) {
+    if (!scheme)
+        return std::nullopt;
+    return *scheme + "://" + std::string(hostAndQuery);
 }
 
 } // namespace
@@ -41,8 +50,11 @@ PeerState& PeerState::shared() {
 bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
     if (!appId || !url.host())
         return false;
-    return core::Strings::lowercase(url.scheme()) == core::Strings::lowercase("tencent" + *appId) &&
-           core::Strings::lowercase(*url.host()) == host;
+    std::string scheme = core::Strings::lowercase(url.scheme());
+    auto qq = qqScheme();
+    bool ours = scheme == core::Strings::lowercase(*tencentScheme()) ||
+                (qq && scheme == core::Strings::lowercase(*qq));
+    return ours && core::Strings::lowercase(*url.host()) == host;
 }
 
 void Peer::reset() {
@@ -85,25 +97,26 @@ std::optional<std::string> Peer::sendReplyUrl(std::optional<std::string> errorDe
                                               std::int32_t type) {
     std::string query = "response?type=" + std::to_string(type);
     if (errorDescription)
-        query += "&description=" + escaped(*errorDescription);
-    return appUrl(query);
+        query += "&description=" + net::URL::percentEncoded(*errorDescription);
+    return appUrl(qqScheme(), query);
 }
 
 std::optional<std::string> Peer::requestUrl(std::int32_t type) {
-    return appUrl("request?type=" + std::to_string(type));
+    return appUrl(qqScheme(), "request?type=" + std::to_string(type));
 }
 
 std::optional<std::string> Peer::loginSucceededUrl(const std::string& accessToken, const std::string& openId,
                                                    std::int64_t expiresInSeconds) {
-    return appUrl("login?result=ok&access_token=" + escaped(accessToken) + "&openid=" + escaped(openId) +
-                  "&expires_in=" + std::to_string(expiresInSeconds));
+    return appUrl(tencentScheme(), "login?result=ok&access_token=" + net::URL::percentEncoded(accessToken) +
+                                       "&openid=" + net::URL::percentEncoded(openId) +
+                                       "&expires_in=" + std::to_string(expiresInSeconds));
 }
 
 std::optional<std::string> Peer::loginCancelledUrl() {
-    return appUrl("login?result=cancel");
+    return appUrl(tencentScheme(), "login?result=cancel");
 }
 std::optional<std::string> Peer::loginFailedUrl() {
-    return appUrl("login?result=fail");
+    return appUrl(tencentScheme(), "login?result=fail");
 }
 
 } // namespace qq

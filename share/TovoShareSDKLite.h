@@ -1,0 +1,4 @@
+#pragma once
+
+// Carries the share library's name; it has no fields and no operations.
+class TovoShareSDKLite {};

@@ -200,6 +200,8 @@ void View::removeFromSuperview() {
 
 void View::notifyWillMoveToWindow(View* newWindow) {
     willMoveToWindow(newWindow);
+    if (auto controller = m_viewController.lock())
+        controller->controlledViewWillMoveToWindow(newWindow);
     auto subviews = m_subviews;
     for (auto& subview : subviews)
         subview->notifyWillMoveToWindow(newWindow);
@@ -207,6 +209,8 @@ void View::notifyWillMoveToWindow(View* newWindow) {
 
 void View::notifyDidMoveToWindow() {
     didMoveToWindow();
+    if (auto controller = m_viewController.lock())
+        controller->controlledViewDidMoveToWindow();
     auto subviews = m_subviews;
     for (auto& subview : subviews)
         subview->notifyDidMoveToWindow();

@@ -1,0 +1,199 @@
+#include "platform/ui/Application.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace ui {
+
+Application& Application::sharedApplication() {
+    // Never destroyed: windows and screens live until the process ends, and tearing them down
+    // among the other statics at exit would run view code after the run loop is gone.
+    static Application* application = new Application();
+    return *application;
+}
+
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+    std::vector<std::shared_ptr<Window>> windows;
+    for (auto& weak : m_windows) {
+        if (auto window = weak.lock())
+            windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+void Application::makeKeyWindow(const std::shared_ptr<Window>& window) {
+    std::erase_if(m_windows, [](const auto& weak) { return weak.expired(); });
+    bool listed = std::any_of(m_windows.begin(), m_windows.end(),
+                              [&](const auto& weak) { return weak.lock() == window; });
+    if (!listed)
+        m_windows.push_back(window);
+    m_keyWindow = window;
+}
+
+void Application::deliver(void (ApplicationDelegate::*callback)(Application&),
+                          const std::string& notification) {
+    if (auto delegate = m_delegate)
+        ((*delegate).*callback)(*this);
+    core::NotificationCenter::defaultCenter().post(notification, this);
+}
+
+bool Application::finishLaunching(const LaunchOptions& options) {
+    bool answer = true;
+    if (auto delegate = m_delegate)
+        answer = delegate->application_didFinishLaunchingWithOptions(*this, options);
+    core::NotificationCenter::defaultCenter().post(ApplicationDidFinishLaunchingNotification, this,
+                                                   options ? core::Value(*options) : core::Value());
+    if (auto delegate = m_delegate) {
+        if (auto window = delegate->window(); window && !window->isVisible())
+            window->makeKeyAndVisible();
+    }
+    becomeActive();
+    return answer;
+}
+
+void Application::resignActive() {
+    if (m_state != ApplicationState::Active)
+        return;
+    m_state = ApplicationState::Inactive;
+    deliver(&ApplicationDelegate::applicationWillResignActive, ApplicationWillResignActiveNotification);
+}
+
+void Application::becomeActive() {
+    if (m_state == ApplicationState::Active)
+        return;
+    m_state = ApplicationState::Active;
+    deliver(&ApplicationDelegate::applicationDidBecomeActive, ApplicationDidBecomeActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (m_terminated || m_state == ApplicationState::Background)
+        return;
+    resignActive();
+    m_state = ApplicationState::Background;
+    deliver(&ApplicationDelegate::applicationDidEnterBackground, ApplicationDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+    if (m_terminated || m_state != ApplicationState::Background)
+        return;
+    m_state = ApplicationState::Inactive;
+    deliver(&ApplicationDelegate::applicationWillEnterForeground, ApplicationWillEnterForegroundNotification);
+    becomeActive();
+}
+
+void Application::terminate() {
+    if (m_terminated)
+        return;
+    enterBackground();
+    m_terminated = true;
+    deliver(&ApplicationDelegate::applicationWillTerminate, ApplicationWillTerminateNotification);
+}
+
+namespace {
+
+void collectControllers(const std::shared_ptr<ViewController>& controller,
+                        std::vector<std::shared_ptr<ViewController>>& into) {
+    if (!controller)
+        return;
+    into.push_back(controller);
+    for (auto& child : controller->childViewControllers())
+        collectControllers(child, into);
+    // Children answer with their outermost ancestor's presentation; it is collected there.
+    if (!controller->parentViewController())
+        collectControllers(controller->presentedViewController(), into);
+}
+
+} // namespace
+
+void Application::deliverMemoryWarning() {
+    std::vector<std::shared_ptr<ViewController>> controllers;
+    for (auto& window : windows())
+        collectControllers(window->rootViewController(), controllers);
+    for (auto& controller : controllers)
+        controller->didReceiveMemoryWarning();
+}
+
+void Application::setStatusBarAppearance(StatusBarAppearance appearance) {
+    m_statusBarAppearance = appearance;
+    updateStatusBarAppearance();
+}
+
+void Application::setStatusBarHidden_withAnimation(bool hidden, StatusBarAnimation) {
+    if (m_statusBarAppearance == StatusBarAppearance::ApplicationWide)
+        m_statusBarHidden = hidden;
+}
+
+void Application::setStatusBarStyle_animated(StatusBarStyle style, bool) {
+    if (m_statusBarAppearance == StatusBarAppearance::ApplicationWide)
+        m_statusBarStyle = style;
+}
+
+std::shared_ptr<ViewController> Application::statusBarController() const {
+    auto window = keyWindow();
+    if (!window)
+        return nullptr;
+    auto controller = window->rootViewController();
+    // Over-full-screen presentations (alerts) leave the status bar to the screens beneath.
+    while (controller && controller->presentedViewController() &&
+           controller->presentedViewController()->modalPresentationStyle() ==
+               ModalPresentationStyle::FullScreen)
+        controller = controller->presentedViewController();
+    while (controller) {
+        auto child = controller->childViewControllerForStatusBarHidden();
+        if (!child || child == controller)
+            break;
+        controller = child;
+    }
+    return controller;
+}
+
+void Application::updateStatusBarAppearance() {
+    if (m_statusBarAppearance != StatusBarAppearance::PerScreen)
+        return;
+    if (auto controller = statusBarController()) {
+        m_statusBarHidden = controller->prefersStatusBarHidden();
+        m_statusBarStyle = controller->preferredStatusBarStyle();
+    }
+}
+
+bool Application::openURL(const std::string& url) {
+    m_openedURLs.push_back(url);
+    return m_urlOpener ? m_urlOpener(url) : false;
+}
+
+void Application::registerUserNotificationSettings(const UserNotificationSettings& settings) {
+    m_registrations.push_back(settings);
+    if (m_registrationHandler)
+        m_registrationHandler(settings);
+}
+
+std::optional<UserNotificationSettings> Application::currentUserNotificationSettings() const {
+    if (m_registrations.empty())
+        return std::nullopt;
+    return m_registrations.back();
+}
+
+void Application::reset() {
+    // Moved out first: tearing down windows and screens may call back into the application.
+    auto delegate = std::move(m_delegate);
+    auto windows = std::move(m_windows);
+    m_delegate.reset();
+    m_windows.clear();
+    m_keyWindow.reset();
+    m_state = ApplicationState::Inactive;
+    m_terminated = false;
+    m_statusBarAppearance = StatusBarAppearance::PerScreen;
+    m_statusBarHidden = false;
+    m_statusBarStyle = StatusBarStyle::Default;
+    m_urlOpener = nullptr;
+    m_openedURLs.clear();
+    m_registrationHandler = nullptr;
+    m_registrations.clear();
+    delegate.reset();
+}
+
+} // namespace ui

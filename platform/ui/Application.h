@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/core/Value.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/UserNotificationSettings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class ApplicationDelegate;
+class ViewController;
+class Window;
+
+// The life-cycle notifications, posted on the default notification centre with the application
+// as sender.
+inline const std::string ApplicationDidFinishLaunchingNotification =
+    "ApplicationDidFinishLaunchingNotification";
+inline const std::string ApplicationWillResignActiveNotification = "ApplicationWillResignActiveNotification";
+inline const std::string ApplicationDidEnterBackgroundNotification =
+    "ApplicationDidEnterBackgroundNotification";
+inline const std::string ApplicationWillEnterForegroundNotification =
+    "ApplicationWillEnterForegroundNotification";
+inline const std::string ApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
+inline const std::string ApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+
+enum class ApplicationState { Active, Inactive, Background };
+
+// The running app as the system sees it: one shared instance for the life of the process.
+//
+// Life cycle. The platform drives the application through its states and the application tells
+// its delegate first and then every observer of the matching notification, as the phone does:
+//   finishLaunching: did-finish-launching; the delegate's window is made key and visible (its
+//     root screen loads and appears); did-become-active.
+//   enterBackground: will-resign-active (when active), did-enter-background.
+//   enterForeground: will-enter-foreground, did-become-active.
+//   terminate: whatever enterBackground would deliver, then will-terminate; once per run.
+// A call that does not fit the current state (entering the background twice) does nothing.
+//
+// Windows. The application lists its windows weakly (whoever made a window owns it) and knows
+// the key window, where the status bar's screen on top is looked for.
+//
+// Status bar. In the per-screen mode (the default) the screen on top of the key window decides
+// (see ViewController), and the application-wide calls change nothing; in the application-wide
+// mode those calls decide and the screens' answers are not asked.
+//
+// Outside the app. Opening a URL asks the URL opener that the platform's shell (or a test)
+// installs; without one nothing can open it. Registering user-notification settings keeps them
+// and tells the registration handler, the stand-in for the system's permission prompt.
+//
+// The application owns the delegate the platform made for it; on the phone the reference is
+// weak and the platform keeps the delegate alive, which comes to the same.
+class Application {
+public:
+    using LaunchOptions = std::optional<core::Value::Dictionary>;
+    using URLOpener = std::function<bool(const std::string& url)>;
+    using RegistrationHandler = std::function<void(const UserNotificationSettings& settings)>;
+
+    static Application& sharedApplication();
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    std::shared_ptr<ApplicationDelegate> delegate() const { return m_delegate; }
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    // The live windows, in the order they were first made visible.
+    std::vector<std::shared_ptr<Window>> windows() const;
+    std::shared_ptr<Window> keyWindow() const { return m_keyWindow.lock(); }
+
+    ApplicationState applicationState() const { return m_state; }
+
+    // Life cycle, driven by the platform (application main, signals, tests). Launching answers
+    // what the delegate answered.
+    bool finishLaunching(const LaunchOptions& options);
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+    // Every view controller of every window hears didReceiveMemoryWarning.
+    void deliverMemoryWarning();
+
+    // Status bar.
+    StatusBarAppearance statusBarAppearance() const { return m_statusBarAppearance; }
+    void setStatusBarAppearance(StatusBarAppearance appearance);
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden_withAnimation(bool hidden, StatusBarAnimation animation);
+    StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle_animated(StatusBarStyle style, bool animated);
+    // Asks the screen on top again (per-screen mode only).
+    void updateStatusBarAppearance();
+
+    // Answers whether something opened it.
+    bool openURL(const std::string& url);
+    void registerUserNotificationSettings(const UserNotificationSettings& settings);
+    std::optional<UserNotificationSettings> currentUserNotificationSettings() const;
+
+    // The system's side, for the platform's shell and for tests.
+    void setURLOpener(URLOpener opener) { m_urlOpener = std::move(opener); }
+    // Every URL the app asked to open, in order, opened or not.
+    const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    void setUserNotificationRegistrationHandler(RegistrationHandler handler) {
+        m_registrationHandler = std::move(handler);
+    }
+    const std::vector<UserNotificationSettings>& userNotificationRegistrations() const {
+        return m_registrations;
+    }
+
+    // Back to a freshly started application: no delegate, no windows, defaults everywhere (test
+    // isolation).
+    void reset();
+
+private:
+    friend class Window;
+
+    Application() = default;
+    void makeKeyWindow(const std::shared_ptr<Window>& window);
+    void deliver(void (ApplicationDelegate::*callback)(Application&), const std::string& notification);
+    void resignActive();
+    void becomeActive();
+    // The screen whose answers govern the status bar; none without a key window.
+    std::shared_ptr<ViewController> statusBarController() const;
+
+    std::shared_ptr<ApplicationDelegate> m_delegate;
+    std::vector<std::weak_ptr<Window>> m_windows;
+    std::weak_ptr<Window> m_keyWindow;
+    ApplicationState m_state = ApplicationState::Inactive;
+    bool m_terminated = false;
+
+    StatusBarAppearance m_statusBarAppearance = StatusBarAppearance::PerScreen;
+    bool m_statusBarHidden = false;
+    StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
+
+    URLOpener m_urlOpener;
+    std::vector<std::string> m_openedURLs;
+    RegistrationHandler m_registrationHandler;
+    std::vector<UserNotificationSettings> m_registrations;
+};
+
+} // namespace ui

@@ -1,0 +1,128 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+
+namespace ui {
+
+ViewController::ViewController() = default;
+
+ViewController::~ViewController() {
+    for (auto& child : m_children)
+        child->m_parent = nullptr;
+    if (m_view)
+        m_view->setViewController({});
+}
+
+const std::shared_ptr<View>& ViewController::view() {
+    // A view asked for while it is being made (from inside loadView) is not there yet.
+    if (!m_view && !m_loadingView) {
+        m_loadingView = true;
+        loadView();
+        if (!m_view)
+            setView(std::make_shared<View>(Screen::main().bounds()));
+        m_loadingView = false;
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void ViewController::loadView() {
+    if (m_viewLoader)
+        setView(m_viewLoader(*this));
+}
+
+void ViewController::setView(std::shared_ptr<View> view) {
+    if (m_view)
+        m_view->setViewController({});
+    m_view = std::move(view);
+    if (m_view)
+        m_view->setViewController(weak_from_this());
+}
+
+void ViewController::viewDidLoad() {}
+
+bool ViewController::isAncestorOrSelf(const ViewController& controller) const {
+    for (const ViewController* c = &controller; c; c = c->m_parent) {
+        if (c == this)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<ViewController> ViewController::outermostAncestor() {
+    auto outermost = shared_from_this();
+    while (auto parent = outermost->parentViewController())
+        outermost = parent;
+    return outermost;
+}
+
+std::shared_ptr<ViewController> ViewController::parentViewController() const {
+    return m_parent ? m_parent->weak_from_this().lock() : nullptr;
+}
+
+void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+    if (!child || child->m_parent == this)
+        return;
+    if (child->isAncestorOrSelf(*this)) {
+        core::log("Refusing to make a view controller a child of itself or of one of its descendants");
+        return;
+    }
+    if (child->m_parent)
+        child->removeFromParentViewController();
+    child->willMoveToParentViewController(this);
+    m_children.push_back(child);
+    child->m_parent = this;
+}
+
+void ViewController::removeFromParentViewController() {
+    ViewController* parent = m_parent;
+    if (!parent)
+        return;
+    // The parent may hold the last reference.
+    auto self = weak_from_this().lock();
+    std::erase_if(parent->m_children, [this](const auto& c) { return c.get() == this; });
+    m_parent = nullptr;
+    didMoveToParentViewController(nullptr);
+}
+
+void ViewController::willMoveToParentViewController(ViewController*) {}
+
+void ViewController::didMoveToParentViewController(ViewController*) {}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+    for (auto c = parentViewController(); c; c = c->parentViewController()) {
+        if (auto navigation = std::dynamic_pointer_cast<NavigationController>(c))
+            return navigation;
+    }
+    return nullptr;
+}
+
+bool ViewController::prefersStatusBarHidden() const {
+    return false;
+}
+
+StatusBarStyle ViewController::preferredStatusBarStyle() const {
+    return StatusBarStyle::Default;
+}
+
+std::shared_ptr<ViewController> ViewController::childViewControllerForStatusBarHidden() const {
+    return nullptr;
+}
+
+void ViewController::setNeedsStatusBarAppearanceUpdate() {
+    Application::sharedApplication().updateStatusBarAppearance();
+}
+
+void ViewController::didReceiveMemoryWarning() {}
+
+std::shared_ptr<Responder> ViewController::nextResponder() const {
+    return m_view ? m_view->superview() : nullptr;
+}
+
+} // namespace ui

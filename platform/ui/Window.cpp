@@ -1,0 +1,58 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+Window::Window() : Window(Screen::main().bounds()) {}
+
+Window::Window(gfx::Rect frame) : View(frame) {}
+
+Window::~Window() = default;
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == m_rootViewController)
+        return;
+    auto old = std::move(m_rootViewController);
+    m_rootViewController = std::move(controller);
+    if (!m_visible)
+        return;
+    if (old && old->isViewLoaded() && old->view()->superview().get() == this)
+        old->view()->removeFromSuperview();
+    installRootView();
+    Application::sharedApplication().updateStatusBarAppearance();
+}
+
+void Window::installRootView() {
+    if (!m_rootViewController)
+        return;
+    const auto& view = m_rootViewController->view();
+    view->setFrame(bounds());
+    // Beneath whatever else the window holds.
+    insertSubview(view, 0);
+}
+
+void Window::makeKeyAndVisible() {
+    auto self = std::static_pointer_cast<Window>(shared_from_this());
+    Application::sharedApplication().makeKeyWindow(self);
+    if (m_visible)
+        return;
+    m_visible = true;
+    installRootView();
+    Application::sharedApplication().updateStatusBarAppearance();
+}
+
+bool Window::isKeyWindow() const {
+    return Application::sharedApplication().keyWindow().get() == this;
+}
+
+TouchDispatcher& Window::touchDispatcher() {
+    if (!m_touchDispatcher)
+        m_touchDispatcher = std::make_unique<TouchDispatcher>(weak_from_this());
+    return *m_touchDispatcher;
+}
+
+} // namespace ui

@@ -1,0 +1,139 @@
+#include "tests/support/TempDir.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string runningLine = "stickers: running; Ctrl-C to quit";
+
+// The built app as a child process with a home of its own, its console (standard output and
+// error) on a pipe. The time limits only keep a fault from hanging the test.
+class RunningApp {
+public:
+    explicit RunningApp(const std::string& home) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            if (std::string_view(*entry).rfind("STICKERS_HOME=", 0) != 0)
+                environment.emplace_back(*entry);
+        }
+        environment.push_back("STICKERS_HOME=" + home);
+        std::vector<char*> envp;
+        for (auto& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = STICKERS_BINARY;
+        char* argv[] = {program.data(), nullptr};
+
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_fd = fds[0];
+    }
+
+    ~RunningApp() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+    bool started() const { return m_pid > 0; }
+    const std::string& output() const { return m_output; }
+
+    // Reads the console until the text shows or the console closes.
+    bool waitFor(const std::string& text, std::chrono::seconds limit) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (m_output.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline || !readSome(deadline))
+                return false;
+        }
+        return true;
+    }
+
+    // Sends the signal and waits for the exit; the wait status, or none when it does not end.
+    std::optional<int> stop(int signal, std::chrono::seconds limit) {
+        kill(m_pid, signal);
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (readSome(deadline)) {
+        } // the console closes as the process ends
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Answers false once the console has closed or the time is up.
+    bool readSome(std::chrono::steady_clock::time_point deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd poller{m_fd, POLLIN, 0};
+        int ready = poll(&poller, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            return true;
+        if (ready <= 0)
+            return false;
+        char buffer[4096];
+        ssize_t got = read(m_fd, buffer, sizeof buffer);
+        if (got <= 0)
+            return false;
+        m_output.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_output;
+};
+
+} // namespace
+
+TEST(StickersBinaryTest, TheAppRunsUntilItIsAskedToStopAndThenEndsCleanly) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        testing_support::TempDir home;
+        RunningApp app(home.path());
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+        auto status = app.stop(signal, std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value()) << "still running after the signal";
+        EXPECT_TRUE(WIFEXITED(*status)) << app.output();
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
+        // Nothing else on the console: no key, no sanitizer report.
+        EXPECT_EQ(app.output(), runningLine + "\n");
+    }
+}

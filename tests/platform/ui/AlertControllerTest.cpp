@@ -1,0 +1,99 @@
+#include "platform/ui/AlertController.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ui/ActionRecorder.h"
+#include "tests/support/ui/AlertTaps.h"
+#include "tests/support/ui/ApplicationTestEnvironment.h"
+#include "tests/support/ui/TouchDriver.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using testing_support::alertButton;
+using testing_support::tapAlertAction;
+
+class AlertControllerTest : public testing_support::ApplicationTestEnvironment {
+protected:
+    AlertControllerTest() { window = showInWindow(root); }
+
+    std::shared_ptr<ui::AlertAction> action(const std::string& title, ui::AlertActionStyle style) {
+        return ui::AlertAction::actionWithTitle_style_handler(title, style, [this](ui::AlertAction& tapped) {
+            handled.push_back(*tapped.title() + (root->presentedViewController() ? " while shown" : ""));
+        });
+    }
+
+    std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::Window> window;
+    std::vector<std::string> handled;
+};
+
+TEST_F(AlertControllerTest, ATappedActionRunsItsHandlerOnceTheAlertHasGone) {
+    auto alert = ui::AlertController::alertControllerWithTitle_message_preferredStyle(
+        "Title", std::nullopt, ui::AlertControllerStyle::Alert);
+    alert->addAction(action("Cancel", ui::AlertActionStyle::Cancel));
+    alert->addAction(action("OK", ui::AlertActionStyle::Default));
+    root->presentViewController_animated_completion(alert, true);
+    EXPECT_EQ(alert->modalPresentationStyle(), ui::ModalPresentationStyle::OverFullScreen);
+    advance(ui::ViewController::presentationDuration);
+    EXPECT_EQ(root->view()->window(), window); // the screen beneath stays
+
+    ASSERT_TRUE(tapAlertAction(*alert, "OK"));
+    EXPECT_TRUE(tapAlertAction(*alert, "Cancel")); // a second tap while it leaves does nothing
+    EXPECT_TRUE(handled.empty());
+    advance(ui::ViewController::presentationDuration);
+    EXPECT_EQ(handled, std::vector<std::string>{"OK"});
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(alert->view()->window(), nullptr);
+
+    // Shown again, it answers taps again.
+    root->presentViewController_animated_completion(alert, false);
+    tapAlertAction(*alert, "Cancel");
+    advance(ui::ViewController::presentationDuration);
+    EXPECT_EQ(handled, (std::vector<std::string>{"OK", "Cancel"}));
+}
+
+TEST_F(AlertControllerTest, ButtonsShowTheActionsWithTheCancelOneLast) {
+    for (auto style : {ui::AlertControllerStyle::Alert, ui::AlertControllerStyle::ActionSheet}) {
+        auto alert = ui::AlertController::alertControllerWithTitle_message_preferredStyle(std::nullopt,
+                                                                                          "Message", style);
+        alert->addAction(action("取消", ui::AlertActionStyle::Cancel));
+        alert->addAction(action("拍照", ui::AlertActionStyle::Default));
+        alert->addAction(action("相册", ui::AlertActionStyle::Destructive));
+        alert->view();
+        // Frames in the alert's screen-sized view.
+        auto frameOf = [&](const char* title) {
+            auto button = alertButton(*alert, title);
+            return button->convertRectToView(button->bounds(), nullptr);
+        };
+        EXPECT_LT(frameOf("拍照").maxY(), frameOf("相册").minY() + 1);
+        EXPECT_LT(frameOf("相册").maxY(), frameOf("取消").minY() + 1);
+        if (style == ui::AlertControllerStyle::ActionSheet)
+            EXPECT_GT(frameOf("取消").maxY(), window->bounds().height() - 20); // at the very bottom
+        else
+            EXPECT_LT(frameOf("取消").maxY(), window->bounds().height() - 100); // in the box in the middle
+    }
+}
+
+TEST_F(AlertControllerTest, AnAlertCoversTheScreenBeneathFromTaps) {
+    auto button = std::make_shared<ui::Button>(gfx::Rect{100, 300, 100, 40});
+    auto recorder = testing_support::ActionRecorder::make();
+    button->addTarget(recorder, &testing_support::ActionRecorder::controlAction,
+                      ui::ControlEvents::TouchUpInside);
+    root->view()->addSubview(button);
+    auto alert = ui::AlertController::alertControllerWithTitle_message_preferredStyle(
+        "Title", "Message", ui::AlertControllerStyle::Alert);
+    alert->addAction(
+        ui::AlertAction::actionWithTitle_style_handler("OK", ui::AlertActionStyle::Default, nullptr));
+    root->presentViewController_animated_completion(alert, false);
+    testing_support::tapAt(*window, {150, 320});
+    EXPECT_TRUE(recorder->senders.empty());
+    // An action without a handler only closes the alert.
+    tapAlertAction(*alert, "OK");
+    advance(ui::ViewController::presentationDuration);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    testing_support::tapAt(*window, {150, 320});
+    EXPECT_EQ(recorder->senders.size(), 1u);
+}

@@ -1,0 +1,65 @@
+#include "platform/ui/Storyboard.h"
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "tests/support/ui/ApplicationTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+class StoryboardTest : public testing_support::ApplicationTestEnvironment {
+protected:
+    StoryboardTest() {
+        storyboard->registerScene("Plain", [this](ui::Storyboard&) {
+            ++built;
+            auto controller = std::make_shared<ui::ViewController>();
+            controller->setTitle("Plain");
+            // The scene's views are made when the screen first needs them.
+            controller->setViewLoader([](ui::ViewController&) {
+                auto view = std::make_shared<ui::View>(gfx::Rect{0, 0, 100, 100});
+                view->addSubview(std::make_shared<ui::View>());
+                return view;
+            });
+            return controller;
+        });
+        storyboard->registerScene("Shell", [](ui::Storyboard& board) {
+            return std::make_shared<ui::NavigationController>(
+                board.instantiateViewControllerWithIdentifier("Plain"));
+        });
+        storyboard->setInitialScene("Shell");
+    }
+
+    std::shared_ptr<ui::Storyboard> storyboard = std::make_shared<ui::Storyboard>();
+    int built = 0;
+};
+
+TEST_F(StoryboardTest, EachInstantiationMakesANewControllerThatKnowsItsStoryboard) {
+    auto first = storyboard->instantiateViewControllerWithIdentifier("Plain");
+    auto second = storyboard->instantiateViewControllerWithIdentifier("Plain");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(first->storyboard(), storyboard);
+    EXPECT_EQ(first->title(), "Plain");
+    EXPECT_FALSE(first->isViewLoaded());
+    EXPECT_EQ(first->view()->subviews().size(), 1u);
+}
+
+TEST_F(StoryboardTest, TheInitialSceneMayBuildOnOtherScenes) {
+    auto initial =
+        std::dynamic_pointer_cast<ui::NavigationController>(storyboard->instantiateInitialViewController());
+    ASSERT_NE(initial, nullptr);
+    ASSERT_EQ(initial->viewControllers().size(), 1u);
+    EXPECT_EQ(initial->topViewController()->title(), "Plain");
+    EXPECT_EQ(initial->topViewController()->storyboard(), storyboard);
+}
+
+TEST_F(StoryboardTest, UnknownScenesGiveNothingAndALaterRegistrationReplacesAnEarlierOne) {
+    EXPECT_EQ(storyboard->instantiateViewControllerWithIdentifier("Missing"), nullptr);
+    EXPECT_FALSE(storyboard->hasScene("Missing"));
+    storyboard->registerScene("Plain", [](ui::Storyboard&) { return nullptr; });
+    EXPECT_EQ(storyboard->instantiateViewControllerWithIdentifier("Plain"), nullptr);
+    EXPECT_EQ(built, 0);
+
+    auto empty = std::make_shared<ui::Storyboard>();
+    EXPECT_EQ(empty->instantiateInitialViewController(), nullptr);
+}

@@ -4,11 +4,6 @@
 
 namespace {
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == '~';
-}
-
 void append(std::vector<std::uint8_t>& body, const core::Data& data) {
     body.insert(body.end(), data.begin(), data.end());
 }
@@ -17,19 +12,7 @@ void append(std::vector<std::uint8_t>& body, const core::Data& data) {
 
 std::string WBRequest::getURLEncodedString(std::string_view string) {
     // "%" is escaped as well, so a value that holds one arrives as written.
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(string.size() * 3);
-    for (unsigned char c : string) {
-        if (isUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return net::URL::percentEncoded(string);
 }
 
 std::string WBRequest::stringFromDictionary(const Params& dictionary) {

@@ -74,31 +74,6 @@ std::int64_t integerValue(const core::Value& value) {
     return value.asInteger().value_or(0);
 }
 
-bool isValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        std::size_t extra = b < 0x80           ? 0
-                            : (b >> 5) == 0x6  ? 1
-                            : (b >> 4) == 0xE  ? 2
-                            : (b >> 3) == 0x1E ? 3
-                                               : 4;
-        if (extra == 4 || i + extra >= s.size())
-            return false;
-        char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 void WBRequest::handleResponseData(const core::Data& data) {
@@ -118,7 +93,7 @@ std::optional<core::Value> WBRequest::parseJSONData_error(const core::Data& data
                                                           std::optional<core::Error>* error) {
     // Bytes that are not UTF-8 make no text, and no text parses.
     std::optional<std::string> text;
-    if (isValidUtf8(data.view()))
+    if (core::Strings::isValidUtf8(data.view()))
         text = std::string(data.view());
 
     if (m_isJSONParse) {

@@ -204,4 +204,30 @@ std::optional<std::string> Strings::percentEscaped(std::string_view s, const cha
     return escaped;
 }
 
+bool Strings::isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        std::size_t extra = b < 0x80           ? 0
+                            : (b >> 5) == 0x6  ? 1
+                            : (b >> 4) == 0xE  ? 2
+                            : (b >> 3) == 0x1E ? 3
+                                               : 4;
+        if (extra == 4 || i + extra >= s.size())
+            return false;
+        char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 } // namespace core

@@ -26,6 +26,9 @@ public:
     // The string converted to the named encoding (iconv's names, e.g. "GB18030") with every
     // byte outside the URL-legal ASCII set written as %XX; none when it cannot be converted.
     static std::optional<std::string> percentEscaped(std::string_view s, const char* encoding);
+    // Well-formed UTF-8: no stray, overlong or truncated sequences, surrogates or code points past
+    // U+10FFFF.
+    static bool isValidUtf8(std::string_view s);
     static bool hasPrefix(std::string_view s, std::string_view prefix) {
         return s.substr(0, prefix.size()) == prefix;
     }

@@ -1,5 +1,7 @@
 #include "platform/services/net/URL.h"
 
+#include "platform/core/Strings.h"
+
 #include <cstring>
 
 namespace net {
@@ -26,43 +28,6 @@ int hexValue(char c) {
 // Unreserved and reserved characters; "%" is checked separately, "[" and "]" belong to hosts.
 bool isUrlCharacter(char c) {
     return isAlpha(c) || isDigit(c) || (c != 0 && std::strchr("-._~:/?#@!$&'()*+,;=", c) != nullptr);
-}
-
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        std::size_t extra;
-        char32_t cp;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if ((b >> 5) == 0x6) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if ((b >> 4) == 0xE) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if ((b >> 3) == 0x1E) {
-            extra = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 bool isValidScheme(std::string_view s) {
@@ -195,7 +160,7 @@ std::optional<std::string> URL::percentDecoded(std::string_view text) {
         out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
         i += 2;
     }
-    if (!isValidUtf8(out))
+    if (!core::Strings::isValidUtf8(out))
         return std::nullopt;
     return out;
 }

@@ -66,3 +66,23 @@ TEST(StringsTest, Lowercase) {
                           "a",
                           2));
 }
+
+TEST(StringsTest, Utf8Validation) {
+    struct {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"表情包", true},
+        {"\xF0\x9F\x98\x80", true},  // U+1F600
+        {"\xE8\xA1", false},         // cut short
+        {"\xC0\xAF", false},         // overlong "/"
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\x80", false},             // stray continuation byte
+        {std::string("a\0b", 3), true},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Strings::isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+}

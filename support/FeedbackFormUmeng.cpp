@@ -19,3 +19,11 @@ void FeedbackFormUmeng::startWithAppKey_launchOptions(const std::string& appKey,
 void FeedbackFormUmeng::registerDeviceToken(const core::Data&) {}
 
 void FeedbackFormUmeng::didReceiveRemoteNotification(const core::Value::Dictionary&) {}
+
+std::shared_ptr<FeedbackFromUmengViewController>
+FeedbackFormUmeng::getFeedbackViewController_withTitle(bool statusBarHidden, const std::string& title) {
+    auto screen = std::make_shared<FeedbackFromUmengViewController>();
+    screen->setTitle(title);
+    screen->setStatusBarHidden(statusBarHidden);
+    return screen;
+}

@@ -26,6 +26,11 @@ void OrrinAppSupport::didReceiveRemoteNotification(const core::Value::Dictionary
     FeedbackFormUmeng::sharedInstance()->didReceiveRemoteNotification(payload);
 }
 
+std::shared_ptr<ui::ViewController>
+OrrinAppSupport::getFeedbackViewController_withTitle(bool statusBarHidden, const std::string& title) {
+    return FeedbackFormUmeng::sharedInstance()->getFeedbackViewController_withTitle(statusBarHidden, title);
+}
+
 std::shared_ptr<OrrinAppSupport> OrrinAppSupport::sharedInstance() {
     static std::shared_ptr<OrrinAppSupport> instance(new OrrinAppSupport);
     return instance;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Data.h"
 #include "platform/core/Value.h"
+#include "platform/ui/ViewController.h"
 #include "support/RemoteNotificationDelegate.h"
 
 #include <functional>
@@ -10,10 +11,8 @@
 #include <string>
 
 // The app-support library's entry point: starts statistics, online parameters and the feedback
-// client, and takes the push hooks that the app delegate forwards. All on the main thread.
-//
-// The feedback screen (getFeedbackViewController_withTitle) joins this class with the UI layer:
-// it hands out what FeedbackFormUmeng builds.
+// client, takes the push hooks that the app delegate forwards and hands out the feedback screen.
+// All on the main thread.
 class OrrinAppSupport : public RemoteNotificationDelegate {
 public:
     using RemoteNotiCallBack = std::function<void(const core::Value::Dictionary& payload)>;
@@ -27,6 +26,9 @@ public:
     // Both end in the feedback wrapper, which drops them.
     static void registerDeviceToken(const core::Data& deviceToken);
     static void didReceiveRemoteNotification(const core::Value::Dictionary& payload);
+    // What the feedback wrapper builds: a new feedback screen at every call, owned by the caller.
+    static std::shared_ptr<ui::ViewController> getFeedbackViewController_withTitle(bool statusBarHidden,
+                                                                                   const std::string& title);
     static std::shared_ptr<OrrinAppSupport> sharedInstance();
 
     OrrinAppSupport(const OrrinAppSupport&) = delete;

@@ -1,0 +1,56 @@
+#include "platform/ui/TextField.h"
+
+#include "tests/support/ui/TestWindow.h"
+#include "tests/support/ui/TouchDriver.h"
+#include "tests/support/ui/UITestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using gfx::Rect;
+using ui::TextField;
+
+class TextFieldTest : public testing_support::UITestEnvironment {
+protected:
+    TextFieldTest() {
+        window->addSubview(first);
+        window->addSubview(second);
+    }
+
+    std::shared_ptr<testing_support::TestWindow> window = testing_support::TestWindow::make();
+    std::shared_ptr<TextField> first = std::make_shared<TextField>(Rect{10, 10, 200, 30});
+    std::shared_ptr<TextField> second = std::make_shared<TextField>(Rect{10, 60, 200, 30});
+};
+
+TEST_F(TextFieldTest, ATapBeginsEditingAndOneFieldEditsAtATime) {
+    testing_support::tap(*first);
+    EXPECT_TRUE(first->isEditing());
+    testing_support::tap(*second);
+    EXPECT_TRUE(second->isEditing());
+    EXPECT_FALSE(first->isEditing());
+
+    EXPECT_TRUE(second->resignFirstResponder());
+    EXPECT_FALSE(second->isEditing());
+    EXPECT_FALSE(second->resignFirstResponder());
+    EXPECT_TRUE(first->becomeFirstResponder());
+    EXPECT_TRUE(first->isEditing());
+}
+
+TEST_F(TextFieldTest, OnlyAFieldInAWindowEditsAndLeavingTheWindowEndsIt) {
+    ASSERT_TRUE(first->becomeFirstResponder());
+    first->removeFromSuperview();
+    EXPECT_FALSE(first->isEditing());
+    EXPECT_FALSE(first->becomeFirstResponder());
+
+    second->setEnabled(false);
+    testing_support::tap(*second);
+    EXPECT_FALSE(second->isEditing());
+}
+
+TEST_F(TextFieldTest, ARoundedBorderFramesTheFieldThroughItsLayer) {
+    first->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    EXPECT_GT(first->layer().borderWidth(), 0);
+    EXPECT_GT(first->layer().cornerRadius(), 0);
+    first->setBorderStyle(ui::TextBorderStyle::None);
+    EXPECT_EQ(first->layer().borderWidth(), 0);
+    EXPECT_EQ(first->layer().cornerRadius(), 0);
+}

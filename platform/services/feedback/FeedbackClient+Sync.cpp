@@ -213,45 +213,40 @@ void FeedbackClient::synchronize() {
         }
     }
     core::FileManager::createDirectories(job.picturesFolder);
-    std::weak_ptr<int> alive = m_lifetime;
-    m_worker = std::thread([this, alive, job = std::move(job)] {
-        SyncResult result;
-        Exchange exchange(job);
-        bool delivered = true;
-        for (auto& entry : job.pending) {
-            if (!sendEntry(exchange, job, entry)) {
-                delivered = false;
-                break;
+    m_worker.start(
+        [job = std::move(job)] {
+            SyncResult result;
+            Exchange exchange(job);
+            bool delivered = true;
+            for (auto& entry : job.pending) {
+                if (!sendEntry(exchange, job, entry)) {
+                    delivered = false;
+                    break;
+                }
+                result.sent.push_back(*stringAt(entry, "reply_id"));
             }
-            result.sent.push_back(*stringAt(entry, "reply_id"));
-        }
-        std::vector<std::string> pictures = job.replyPictures;
-        if (delivered)
-            fetchReplies(exchange, job, result.replies, pictures);
-        result.error = exchange.error();
-        if (result.error.empty()) {
-            for (auto& picture : pictures) {
-                std::string path = job.picturesFolder + "/" + picture;
-                core::Data bytes;
-                if (!FeedbackClient::isIdentifier(picture) || core::FileManager::fileExists(path) ||
-                    !exchange.perform("GET", "/feedback/pictures/" + picture, {}, nullptr, &bytes,
-                                      maxPictureBytes))
-                    continue;
-                if (!bytes.empty() && core::FileManager::writeAtomically(path, bytes))
-                    ++result.pictures;
+            std::vector<std::string> pictures = job.replyPictures;
+            if (delivered)
+                fetchReplies(exchange, job, result.replies, pictures);
+            result.error = exchange.error();
+            if (result.error.empty()) {
+                for (auto& picture : pictures) {
+                    std::string path = job.picturesFolder + "/" + picture;
+                    core::Data bytes;
+                    if (!FeedbackClient::isIdentifier(picture) || core::FileManager::fileExists(path) ||
+                        !exchange.perform("GET", "/feedback/pictures/" + picture, {}, nullptr, &bytes,
+                                          maxPictureBytes))
+                        continue;
+                    if (!bytes.empty() && core::FileManager::writeAtomically(path, bytes))
+                        ++result.pictures;
+                }
             }
-        }
-        core::RunLoop::main().post([this, alive, result = std::move(result)]() mutable {
-            if (alive.lock())
-                finishSync(std::move(result));
-        });
-    });
+            return result;
+        },
+        [this](SyncResult result) { finishSync(std::move(result)); });
 }
 
 void FeedbackClient::finishSync(SyncResult&& result) {
-    // The worker posted this as its last act.
-    if (m_worker.joinable())
-        m_worker.join();
     load();
     std::set<std::string> sent(result.sent.begin(), result.sent.end());
     std::set<std::string> held;

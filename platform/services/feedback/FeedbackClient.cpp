@@ -42,12 +42,9 @@ FeedbackClient& FeedbackClient::shared() {
     return client;
 }
 
-FeedbackClient::FeedbackClient() : m_lifetime(std::make_shared<int>(0)) {}
+FeedbackClient::FeedbackClient() = default;
 
-FeedbackClient::~FeedbackClient() {
-    if (m_worker.joinable())
-        m_worker.join();
-}
+FeedbackClient::~FeedbackClient() = default;
 
 void FeedbackClient::setAppKey(const std::string& appKey) {
     m_appKey = appKey;
@@ -197,9 +194,7 @@ std::string FeedbackClient::userId() {
 }
 
 void FeedbackClient::reset() {
-    if (m_worker.joinable())
-        m_worker.join();
-    m_lifetime = std::make_shared<int>(0);
+    m_worker.reset();
     m_syncAgain = false;
     m_timeout = 20;
     m_appKey.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BackgroundTask.h"
 #include "platform/core/Data.h"
 #include "platform/core/Value.h"
 
@@ -9,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace feedback {
@@ -67,7 +67,7 @@ public:
     // Sends what is pending and fetches replies, when a key is set and a server configured; one
     // synchronisation runs at a time, a request during one runs another afterwards.
     void synchronize();
-    bool isSynchronizing() const { return m_worker.joinable(); }
+    bool isSynchronizing() const { return m_worker.isRunning(); }
     void setTimeout(double seconds) { m_timeout = seconds; }
 
     // Waits for a synchronisation under way, then forgets the key, switches and everything read
@@ -93,8 +93,7 @@ private:
     static std::string newIdentifier();
     static std::int64_t nowMilliseconds();
 
-    std::shared_ptr<int> m_lifetime;
-    std::thread m_worker;
+    core::BackgroundTask m_worker;
     bool m_syncAgain = false;
     double m_timeout = 20;
 

@@ -73,10 +73,7 @@ OnlineConfigClient& OnlineConfigClient::shared() {
 
 OnlineConfigClient::OnlineConfigClient() : m_lifetime(std::make_shared<int>(0)) {}
 
-OnlineConfigClient::~OnlineConfigClient() {
-    if (m_worker.joinable())
-        m_worker.join();
-}
+OnlineConfigClient::~OnlineConfigClient() = default;
 
 void OnlineConfigClient::updateWithAppKey(const std::string& appKey) {
     if (appKey.empty())
@@ -96,20 +93,12 @@ void OnlineConfigClient::updateWithAppKey(const std::string& appKey) {
         return;
     }
     m_waitingRequests = 1;
-    std::weak_ptr<int> alive = m_lifetime;
-    m_worker = std::thread([this, alive, server = *server, appKey, timeout = m_timeout, path = storePath()] {
-        auto downloaded = download(server, appKey, timeout, path);
-        core::RunLoop::main().post([this, alive, downloaded = std::move(downloaded)]() mutable {
-            if (alive.lock())
-                finishUpdate(std::move(downloaded));
-        });
-    });
+    m_worker.start([server = *server, appKey, timeout = m_timeout,
+                    path = storePath()] { return download(server, appKey, timeout, path); },
+                   [this](auto downloaded) { finishUpdate(std::move(downloaded)); });
 }
 
 void OnlineConfigClient::finishUpdate(std::optional<Value::Dictionary> downloaded) {
-    // The worker posted this as its last act.
-    if (m_worker.joinable())
-        m_worker.join();
     if (downloaded) {
         m_parameters = std::move(downloaded);
         m_loaded = true;
@@ -168,8 +157,7 @@ std::optional<Value::Dictionary> OnlineConfigClient::storedParameters() {
 }
 
 void OnlineConfigClient::reset() {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.reset();
     m_lifetime = std::make_shared<int>(0);
     m_waitingRequests = 0;
     m_lastDownload.reset();

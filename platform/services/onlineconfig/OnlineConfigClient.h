@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/BackgroundTask.h"
 #include "platform/core/Value.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace onlineconfig {
 
@@ -41,7 +41,7 @@ public:
     // nothing is stored.
     std::optional<std::string> parameter(std::string_view key);
     std::optional<core::Value::Dictionary> storedParameters();
-    bool isUpdating() const { return m_worker.joinable(); }
+    bool isUpdating() const { return m_worker.isRunning(); }
 
     // A request within this long of the last successful download is answered from the store.
     void setRefreshInterval(double seconds) { m_refreshInterval = seconds; }
@@ -59,8 +59,9 @@ private:
     void postFinished();
 
     // Blocks queued on the main run loop hold this weakly and do nothing once it is gone.
+    // Guards the notifications posted without a download.
     std::shared_ptr<int> m_lifetime;
-    std::thread m_worker;
+    core::BackgroundTask m_worker;
     int m_waitingRequests = 0;
     std::optional<double> m_lastDownload;
     double m_refreshInterval = 600;

@@ -117,11 +117,10 @@ StatisticsClient& StatisticsClient::shared() {
     return client;
 }
 
-StatisticsClient::StatisticsClient() : m_lifetime(std::make_shared<int>(0)) {}
+StatisticsClient::StatisticsClient() = default;
 
 StatisticsClient::~StatisticsClient() {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.reset();
     closeStore();
 }
 
@@ -212,20 +211,12 @@ void StatisticsClient::sendPendingEvents() {
         if (std::rename(log.c_str(), outbox.c_str()) != 0)
             return;
     }
-    std::weak_ptr<int> alive = m_lifetime;
-    m_worker = std::thread([this, alive, server = *server, outbox, timeout = m_timeout] {
-        auto result = sendBatch(server, outbox, timeout);
-        core::RunLoop::main().post([this, alive, result] {
-            if (alive.lock())
-                finishSending(result.sent, result.count, result.error);
-        });
-    });
+    m_worker.start(
+        [server = *server, outbox, timeout = m_timeout] { return sendBatch(server, outbox, timeout); },
+        [this](auto result) { finishSending(result.sent, result.count, result.error); });
 }
 
 void StatisticsClient::finishSending(bool sent, std::size_t count, const std::string& error) {
-    // The worker posted this as its last act.
-    if (m_worker.joinable())
-        m_worker.join();
     if (sent)
         core::FileManager::removeItem(outboxPath());
     if (!m_logEnabled)
@@ -237,10 +228,8 @@ void StatisticsClient::finishSending(bool sent, std::size_t count, const std::st
 }
 
 void StatisticsClient::reset() {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.reset();
     closeStore();
-    m_lifetime = std::make_shared<int>(0);
     m_timeout = 20;
     m_started = false;
     m_logEnabled = false;

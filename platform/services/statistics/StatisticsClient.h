@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/core/BackgroundTask.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace statistics {
@@ -56,7 +57,7 @@ public:
     std::vector<EventRecord> storedEvents();
     // Sends the kept events when a server is configured and no batch is under way.
     void sendPendingEvents();
-    bool isSending() const { return m_worker.joinable(); }
+    bool isSending() const { return m_worker.isRunning(); }
     void setTimeout(double seconds) { m_timeout = seconds; }
 
     // Waits for a batch under way, closes the store and forgets the start (test isolation).
@@ -70,8 +71,7 @@ private:
     void closeStore();
     void finishSending(bool sent, std::size_t count, const std::string& error);
 
-    std::shared_ptr<int> m_lifetime;
-    std::thread m_worker;
+    core::BackgroundTask m_worker;
     double m_timeout = 20;
 
     bool m_started = false;

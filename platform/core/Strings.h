@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ public:
     // Well-formed UTF-8: no stray, overlong or truncated sequences, surrogates or code points past
     // U+10FFFF.
     static bool isValidUtf8(std::string_view s);
+    // The whole text as a decimal integer of the type; none for anything else (empty, spaces or a
+    // "+" around it, other characters, out of range).
+    template <class Integer> static std::optional<Integer> parseInteger(std::string_view text) {
+        Integer value{};
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+        return value;
+    }
     static bool hasPrefix(std::string_view s, std::string_view prefix) {
         return s.substr(0, prefix.size()) == prefix;
     }

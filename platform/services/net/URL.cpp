@@ -183,4 +183,11 @@ std::string URL::percentEncoded(std::string_view text) {
     return out;
 }
 
+const std::string* URL::queryItem(const QueryItems& items, std::string_view name) {
+    for (auto& [key, value] : items)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+
 } // namespace net

@@ -30,6 +30,8 @@ public:
     // The query's name=value pairs, percent-escapes decoded ("a" alone gives an empty value); none
     // when some piece does not decode. No query gives no items.
     std::optional<QueryItems> queryItems() const;
+    // The value of the first item with the name; null when there is none.
+    static const std::string* queryItem(const QueryItems& items, std::string_view name);
 
     // Decodes %XX escapes; none when an escape is malformed or the bytes are not UTF-8.
     static std::optional<std::string> percentDecoded(std::string_view text);

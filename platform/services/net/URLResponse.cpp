@@ -19,13 +19,8 @@ std::optional<std::string> URLResponse::valueForHTTPHeaderField(std::string_view
 
 std::int64_t URLResponse::expectedContentLength() const {
     auto text = valueForHTTPHeaderField("content-length");
-    std::int64_t length = -1;
-    if (!text || text->empty())
-        return -1;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), length);
-    if (ec != std::errc() || end != text->data() + text->size() || length < 0)
-        return -1;
-    return length;
+    auto length = text ? core::Strings::parseInteger<std::int64_t>(*text) : std::nullopt;
+    return length && *length >= 0 ? *length : -1;
 }
 
 std::optional<std::string> URLResponse::mimeType() const {

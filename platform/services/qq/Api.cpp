@@ -1,5 +1,6 @@
 #include "platform/services/qq/Api.h"
 
+#include "platform/core/Strings.h"
 #include "platform/services/qq/PeerState.h"
 
 #include <charconv>
@@ -32,21 +33,6 @@ std::int32_t send(Peer::Destination destination, const SendMessageRequest& reque
     return code;
 }
 
-std::optional<std::int32_t> integer(const std::string& text) {
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-const std::string* item(const net::URL::QueryItems& items, std::string_view name) {
-    for (auto& [key, value] : items)
-        if (key == name)
-            return &value;
-    return nullptr;
-}
-
 } // namespace
 
 std::int32_t Api::sendToQQ(const SendMessageRequest& request) {
@@ -65,13 +51,13 @@ bool Api::handleUrl(const net::URL& url, ApiDelegate& target) {
     auto items = url.queryItems();
     if (!items)
         return false;
-    auto* typeText = item(*items, "type");
-    auto type = typeText ? integer(*typeText) : std::nullopt;
+    auto* typeText = net::URL::queryItem(*items, "type");
+    auto type = typeText ? core::Strings::parseInteger<std::int32_t>(*typeText) : std::nullopt;
     if (!type)
         return false;
     if (isResponse) {
         ResponseFromQQ response{*type, std::nullopt};
-        if (auto* description = item(*items, "description"))
+        if (auto* description = net::URL::queryItem(*items, "description"))
             response.errorDescription = *description;
         target.didReceiveResponseFromQQ(response);
     } else {

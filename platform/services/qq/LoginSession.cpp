@@ -1,6 +1,7 @@
 #include "platform/services/qq/LoginSession.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
 #include "platform/services/qq/PeerState.h"
 
 #include <charconv>
@@ -13,13 +14,6 @@ namespace {
 double secondsSince1970() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-const std::string* item(const net::URL::QueryItems& items, std::string_view name) {
-    for (auto& [key, value] : items)
-        if (key == name)
-            return &value;
-    return nullptr;
 }
 
 } // namespace
@@ -82,20 +76,19 @@ bool LoginSession::handleUrl(const net::URL& url) {
     auto items = url.queryItems();
     if (!session || !items)
         return false;
-    auto* result = item(*items, "result");
+    auto* result = net::URL::queryItem(*items, "result");
     if (!result)
         return false;
     if (*result == "ok") {
-        auto* token = item(*items, "access_token");
-        auto* openId = item(*items, "openid");
-        auto* expiresText = item(*items, "expires_in");
-        std::int64_t expiresIn = 0;
+        auto* token = net::URL::queryItem(*items, "access_token");
+        auto* openId = net::URL::queryItem(*items, "openid");
+        auto* expiresText = net::URL::queryItem(*items, "expires_in");
         if (!token || token->empty() || !openId || openId->empty() || !expiresText)
             return false;
-        auto [end, ec] =
-            std::from_chars(expiresText->data(), expiresText->data() + expiresText->size(), expiresIn);
-        if (ec != std::errc() || end != expiresText->data() + expiresText->size() || expiresIn <= 0)
+        auto expires = core::Strings::parseInteger<std::int64_t>(*expiresText);
+        if (!expires || *expires <= 0)
             return false;
+        std::int64_t expiresIn = *expires;
         state.authorizingSession.reset();
         session->m_accessToken = *token;
         session->m_openId = *openId;

@@ -1,5 +1,6 @@
 #include "platform/services/wechat/Api.h"
 
+#include "platform/core/Strings.h"
 #include "platform/services/wechat/PeerState.h"
 
 #include <charconv>
@@ -42,20 +43,12 @@ std::optional<std::string> lookup(const Parameters& parameters, std::string_view
     return found->second;
 }
 
-std::optional<std::int32_t> integer(const std::string& text) {
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<ResponseFromWeChat> response(const Parameters& parameters) {
     if (!onlyThese(parameters, {"type", "code", "text"}))
         return std::nullopt;
     auto type = lookup(parameters, "type");
     auto codeText = lookup(parameters, "code");
-    auto code = codeText ? integer(*codeText) : std::nullopt;
+    auto code = codeText ? core::Strings::parseInteger<std::int32_t>(*codeText) : std::nullopt;
     if (!type || !code)
         return std::nullopt;
     ResponseFromWeChat response;

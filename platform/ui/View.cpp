@@ -137,20 +137,14 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
 }
 
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View& sibling) {
-    if (!view || view.get() == &sibling)
-        return;
-    auto siblingIndex = indexOfSubview(sibling);
-    if (siblingIndex < 0) {
-        place(view, m_subviews.size());
-        return;
-    }
-    auto own = indexOfSubview(*view);
-    if (own >= 0 && own < siblingIndex)
-        --siblingIndex;
-    place(view, static_cast<std::size_t>(siblingIndex) + 1);
+    insertSubviewNextTo(view, sibling, 1);
 }
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View& sibling) {
+    insertSubviewNextTo(view, sibling, 0);
+}
+
+void View::insertSubviewNextTo(const std::shared_ptr<View>& view, const View& sibling, std::size_t offset) {
     if (!view || view.get() == &sibling)
         return;
     auto siblingIndex = indexOfSubview(sibling);
@@ -161,7 +155,7 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View& sib
     auto own = indexOfSubview(*view);
     if (own >= 0 && own < siblingIndex)
         --siblingIndex;
-    place(view, static_cast<std::size_t>(siblingIndex));
+    place(view, static_cast<std::size_t>(siblingIndex) + offset);
 }
 
 void View::bringSubviewToFront(const View& view) {

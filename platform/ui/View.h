@@ -202,6 +202,8 @@ private:
     // wherever it is; refuses anything that would make a cycle.
     void place(const std::shared_ptr<View>& view, std::size_t index);
     void detachSubview(const View& view);
+    // Places the view just below (offset 0) or just above (offset 1) the sibling.
+    void insertSubviewNextTo(const std::shared_ptr<View>& view, const View& sibling, std::size_t offset);
     std::ptrdiff_t indexOfSubview(const View& view) const;
     void setPresentationValue(AnimatableProperty property, std::optional<AnimationValue> value);
     std::shared_ptr<View> windowUnder(View* superview) const;

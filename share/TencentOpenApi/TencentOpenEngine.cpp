@@ -167,47 +167,41 @@ void TencentOpenEngine::sendWBWithAudio_description_previewImage_audioUrl_linkUr
     const std::optional<std::string>& title, const std::optional<std::string>& description,
     const SharePreview& preview, const std::optional<std::string>& audioUrl,
     const std::optional<std::string>& linkUrl) {
-    if (!servesQQOrQZone())
-        return;
-    auto target = urlFrom(linkUrl);
-    if (!target) {
-        // Audio needs a page to open; without one the send is refused as a parameter error.
-        handleSendResult(qq::Api::BadMessageType);
-        return;
-    }
-    auto parts = previewParts(preview);
-    qq::MediaObject audio;
-    audio.kind = qq::MediaObject::Kind::Audio;
-    audio.targetUrl = target;
-    audio.title = title;
-    audio.description = description;
-    audio.previewData = parts.data;
-    audio.previewImageUrl = parts.url;
-    audio.flashUrl = urlFrom(audioUrl);
-    sendRequest({audio});
+    sendLinkedMedia(qq::MediaObject::Kind::Audio, title, description, preview, audioUrl, linkUrl);
 }
 
 void TencentOpenEngine::sendWBWithVideo_description_previewImage_videoUrl_linkUrl(
     const std::optional<std::string>& title, const std::optional<std::string>& description,
     const SharePreview& preview, const std::optional<std::string>& videoUrl,
     const std::optional<std::string>& linkUrl) {
+    // A video goes out with an empty description rather than none.
+    sendLinkedMedia(qq::MediaObject::Kind::Video, title, description.value_or(""), preview, videoUrl,
+                    linkUrl);
+}
+
+void TencentOpenEngine::sendLinkedMedia(qq::MediaObject::Kind kind, const std::optional<std::string>& title,
+                                        const std::optional<std::string>& description,
+                                        const SharePreview& preview,
+                                        const std::optional<std::string>& mediaUrl,
+                                        const std::optional<std::string>& linkUrl) {
     if (!servesQQOrQZone())
         return;
     auto target = urlFrom(linkUrl);
     if (!target) {
+        // Audio and video need a page to open; without one the send is refused as a parameter error.
         handleSendResult(qq::Api::BadMessageType);
         return;
     }
     auto parts = previewParts(preview);
-    qq::MediaObject video;
-    video.kind = qq::MediaObject::Kind::Video;
-    video.targetUrl = target;
-    video.title = title;
-    video.description = description.value_or("");
-    video.previewData = parts.data;
-    video.previewImageUrl = parts.url;
-    video.flashUrl = urlFrom(videoUrl);
-    sendRequest({video});
+    qq::MediaObject media;
+    media.kind = kind;
+    media.targetUrl = target;
+    media.title = title;
+    media.description = description;
+    media.previewData = parts.data;
+    media.previewImageUrl = parts.url;
+    media.flashUrl = urlFrom(mediaUrl);
+    sendRequest({media});
 }
 
 void TencentOpenEngine::sendRequest(const qq::SendMessageRequest& request) {

@@ -107,6 +107,11 @@ private:
                       std::optional<std::string> redirectURI);
 
     bool servesQQOrQZone() const { return type() == ShareTypeQQ || type() == ShareTypeQZone; }
+    // Audio and video: a media object that needs a link to open.
+    void sendLinkedMedia(qq::MediaObject::Kind kind, const std::optional<std::string>& title,
+                         const std::optional<std::string>& description, const SharePreview& preview,
+                         const std::optional<std::string>& mediaUrl,
+                         const std::optional<std::string>& linkUrl);
     // A fresh request record labelled with what the next report belongs to.
     void labelNextReport(WBRequestType type);
     void reportSuccess(const std::optional<core::Value>& result);

@@ -1,7 +1,7 @@
 // The catalogue against the bare library work it stands on: building the catalogue of a 10,000-pack
 // bundle against libplist parsing its info.plist, and recording a sticker in a full recent list
-// against one atomic libplist write of the same array. Compare the pairs' times (ratios in the
-// README of the issue notes: below 1.5 and 2).
+// against one atomic libplist write of the same array. Compare the pairs' times: the catalogue
+// should stay below 1.5 times the parse, the recent write below 2 times the bare write.
 
 #include "app/ExpressionDataManager.h"
 #include "platform/core/Bundle.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/PropertyList.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/TestEnvironment.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <initializer_list>
 #include <string>

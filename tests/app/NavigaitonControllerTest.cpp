@@ -2,8 +2,8 @@
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/TouchDriver.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/TouchDriver.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/support/TempDir.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <cerrno>
 #include <chrono>

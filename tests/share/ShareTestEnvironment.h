@@ -4,7 +4,7 @@
 #include "platform/services/wechat/Peer.h"
 #include "platform/ui/Screen.h"
 #include "share/TovoShareSDK.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/fixtures/TestEnvironment.h"
 
 namespace testing_support {
 

@@ -7,8 +7,8 @@
 #include "platform/services/qq/Peer.h"
 #include "share/ShareNotice.h"
 #include "tests/share/RecordingEngineDelegate.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/TestEnvironment.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

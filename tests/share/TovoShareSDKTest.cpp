@@ -4,7 +4,7 @@
 #include "platform/services/wechat/Peer.h"
 #include "tests/share/RecordingShareDelegate.h"
 #include "tests/share/ShareTestEnvironment.h"
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 #include <thread>

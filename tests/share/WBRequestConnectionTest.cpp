@@ -1,9 +1,9 @@
 #include "platform/core/RunLoop.h"
 #include "share/ShareNotice.h"
 #include "share/WBRequest.h"
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/LoopbackServer.h"
+#include "tests/fixtures/TestEnvironment.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "platform/gfx/ImageEncoder.h"
 #include "share/ShareNotice.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/LogCapture.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "tests/share/RecordingEngineDelegate.h"
 #include "tests/share/RecordingShareDelegate.h"
 #include "tests/share/ShareTestEnvironment.h"
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 

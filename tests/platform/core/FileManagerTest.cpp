@@ -1,6 +1,6 @@
 #include "platform/core/FileManager.h"
 
-#include "tests/support/TempDir.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

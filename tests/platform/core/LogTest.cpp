@@ -1,6 +1,6 @@
 #include "platform/core/Log.h"
 
-#include "tests/support/LogCapture.h"
+#include "tests/fixtures/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/core/PropertyList.h"
 
 #include "platform/core/FileManager.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>

@@ -3,7 +3,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Settings.h"
-#include "tests/support/TempDir.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/Home.h"
-#include "tests/support/TempDir.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
 

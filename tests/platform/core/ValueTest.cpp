@@ -1,6 +1,6 @@
 #include "platform/core/Value.h"
 
-#include "tests/support/ValuePrinter.h"
+#include "tests/fixtures/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 

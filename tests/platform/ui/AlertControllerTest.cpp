@@ -3,10 +3,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ActionRecorder.h"
-#include "tests/support/ui/AlertTaps.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/TouchDriver.h"
+#include "tests/fixtures/ui/ActionRecorder.h"
+#include "tests/fixtures/ui/AlertTaps.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/TouchDriver.h"
 
 #include <gtest/gtest.h>
 #include <string>

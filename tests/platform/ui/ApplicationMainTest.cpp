@@ -6,8 +6,8 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TerminationSignalWatcher.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/RecordingViewController.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/RecordingViewController.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,8 +3,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/RecordingViewController.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/RecordingViewController.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "tests/support/ui/ActionRecorder.h"
-#include "tests/support/ui/TestWindow.h"
-#include "tests/support/ui/TouchDriver.h"
-#include "tests/support/ui/UITestEnvironment.h"
+#include "tests/fixtures/ui/ActionRecorder.h"
+#include "tests/fixtures/ui/TestWindow.h"
+#include "tests/fixtures/ui/TouchDriver.h"
+#include "tests/fixtures/ui/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/ui/Screen.h"
-#include "tests/support/ui/UITestEnvironment.h"
+#include "tests/fixtures/ui/UITestEnvironment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

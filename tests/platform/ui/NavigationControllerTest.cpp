@@ -5,9 +5,9 @@
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/RecordingViewController.h"
-#include "tests/support/ui/TouchDriver.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/RecordingViewController.h"
+#include "tests/fixtures/ui/TouchDriver.h"
 
 #include <gtest/gtest.h>
 #include <string>

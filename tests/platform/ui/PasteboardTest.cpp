@@ -1,6 +1,6 @@
 #include "platform/ui/Pasteboard.h"
 
-#include "tests/support/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/RecordingViewController.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/RecordingViewController.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
 
 #include <gtest/gtest.h>
 

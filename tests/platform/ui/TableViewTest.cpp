@@ -1,8 +1,8 @@
 #include "platform/ui/TableView.h"
 
-#include "tests/support/ui/TestWindow.h"
-#include "tests/support/ui/TouchDriver.h"
-#include "tests/support/ui/UITestEnvironment.h"
+#include "tests/fixtures/ui/TestWindow.h"
+#include "tests/fixtures/ui/TouchDriver.h"
+#include "tests/fixtures/ui/UITestEnvironment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/View.h"
-#include "tests/support/ui/TestWindow.h"
-#include "tests/support/ui/UITestEnvironment.h"
+#include "tests/fixtures/ui/TestWindow.h"
+#include "tests/fixtures/ui/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -3,8 +3,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/RecordingViewController.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/RecordingViewController.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,5 @@
 #include "platform/ui/View.h"
-#include "tests/support/ui/UITestEnvironment.h"
+#include "tests/fixtures/ui/UITestEnvironment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/ui/View.h"
-#include "tests/support/ui/TestWindow.h"
-#include "tests/support/ui/UITestEnvironment.h"
+#include "tests/fixtures/ui/TestWindow.h"
+#include "tests/fixtures/ui/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/services/feedback/MessagesViewController.h"
 
 #include "platform/ui/Window.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/TouchDriver.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/TouchDriver.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "platform/services/net/HttpClient.h"
 
-#include "tests/support/LoopbackServer.h"
+#include "tests/fixtures/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/services/net/URLConnection.h"
 
 #include "platform/core/RunLoop.h"
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/fixtures/LoopbackServer.h"
+#include "tests/fixtures/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

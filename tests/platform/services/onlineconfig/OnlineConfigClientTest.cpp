@@ -3,10 +3,10 @@
 #include "platform/core/FileManager.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/ValuePrinter.h"
-#include "tests/support/WriteSettings.h"
+#include "tests/fixtures/LoopbackServer.h"
+#include "tests/fixtures/TestEnvironment.h"
+#include "tests/fixtures/ValuePrinter.h"
+#include "tests/fixtures/WriteSettings.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "platform/services/qq/Api.h"
 #include "platform/services/qq/LoginSession.h"
 #include "platform/services/qq/Peer.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/fixtures/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "platform/core/FileManager.h"
 #include "platform/core/Json.h"
 #include "platform/core/RunLoop.h"
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/WriteSettings.h"
+#include "tests/fixtures/LoopbackServer.h"
+#include "tests/fixtures/TestEnvironment.h"
+#include "tests/fixtures/WriteSettings.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "support/FeedbackFormUmeng.h"
 #include "support/TovoUmengProxy.h"
-#include "tests/appsupport/SupportFixture.h"
-#include "tests/support/LoopbackServer.h"
-#include "tests/support/ValuePrinter.h"
-#include "tests/support/WriteSettings.h"
+#include "tests/support/SupportFixture.h"
+#include "tests/fixtures/LoopbackServer.h"
+#include "tests/fixtures/ValuePrinter.h"
+#include "tests/fixtures/WriteSettings.h"
 
 using core::Value;
 

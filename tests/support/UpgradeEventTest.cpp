@@ -1,6 +1,6 @@
 #include "support/UpgradeEvent.h"
 
-#include "tests/appsupport/SupportFixture.h"
+#include "tests/support/SupportFixture.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include "platform/services/statistics/StatisticsClient.h"
 #include "support/FeedbackFormUmeng.h"
 #include "support/OrrinAppSupport.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/fixtures/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

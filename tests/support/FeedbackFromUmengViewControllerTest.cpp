@@ -8,9 +8,9 @@
 #include "platform/ui/Window.h"
 #include "support/FeedbackFormUmeng.h"
 #include "support/OrrinAppSupport.h"
-#include "tests/support/ui/AlertTaps.h"
-#include "tests/support/ui/ApplicationTestEnvironment.h"
-#include "tests/support/ui/TouchDriver.h"
+#include "tests/fixtures/ui/AlertTaps.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/TouchDriver.h"
 
 #include <gtest/gtest.h>
 #include <optional>

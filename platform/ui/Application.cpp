@@ -226,7 +226,8 @@ void Application::deliverURL(const net::URL& url, const core::Value::Dictionary&
     auto delegate = m_delegate;
     if (!delegate)
         return;
-    if (!delegate->application_openURL_options(*this, url, options))
+    // An answer, yes or no, means the delegate implements the newer operation.
+    if (!delegate->application_openURL_options(*this, url, options).has_value())
         delegate->application_handleOpenURL(*this, url);
 }
 

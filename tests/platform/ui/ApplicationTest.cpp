@@ -42,11 +42,11 @@ public:
     void applicationWillTerminate(ui::Application&) override { m_log->push_back("delegate willTerminate"); }
     std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
                                                     const core::Value::Dictionary& options) override {
-        if (!answersNewerURLOperation)
+        if (!newerURLAnswer)
             return std::nullopt;
         m_log->push_back("delegate openURL " + url.absoluteString() + " " +
                          core::Value(options).description());
-        return true;
+        return newerURLAnswer;
     }
     std::optional<bool> application_handleOpenURL(ui::Application&, const net::URL& url) override {
         if (!answersOlderURLOperation)
@@ -66,7 +66,8 @@ public:
     void setWindow(std::shared_ptr<ui::Window> window) override { m_window = std::move(window); }
 
     bool answer = true;
-    bool answersNewerURLOperation = true;
+    // None: the newer URL operation is left unanswered.
+    std::optional<bool> newerURLAnswer = true;
     bool answersOlderURLOperation = true;
 
 private:
@@ -252,23 +253,26 @@ TEST_F(ApplicationTest, AURLFromOutsideArrivesOnALaterTurnAndWakesTheAppFromTheB
 
 TEST_F(ApplicationTest, TheNewerURLOperationIsAskedWhenAnsweredElseTheOlder) {
     struct Case {
-        bool newer, older;
+        std::optional<bool> newer;
+        bool older;
         Lines heard;
     };
     const Case cases[] = {
         {true, true, {"delegate openURL app://x {\n}"}},
-        {false, true, {"delegate handleOpenURL app://x"}},
+        // Answering no is still answering: the older operation is not asked.
+        {false, true, {"delegate openURL app://x {\n}"}},
+        {std::nullopt, true, {"delegate handleOpenURL app://x"}},
         {true, false, {"delegate openURL app://x {\n}"}},
-        {false, false, {}},
+        {std::nullopt, false, {}},
     };
     application.finishLaunching(std::nullopt);
     for (auto& c : cases) {
         calls->clear();
-        delegate->answersNewerURLOperation = c.newer;
+        delegate->newerURLAnswer = c.newer;
         delegate->answersOlderURLOperation = c.older;
         application.receiveURL("app://x");
         advance(0);
-        EXPECT_EQ(*calls, c.heard) << c.newer << c.older;
+        EXPECT_EQ(*calls, c.heard) << c.newer.has_value() << c.older;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Data.h"
+#include "platform/core/MemoryWarning.h"
 #include "platform/core/Value.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/UserNotificationSettings.h"
@@ -35,6 +36,8 @@ inline const std::string ApplicationWillEnterForegroundNotification =
     "ApplicationWillEnterForegroundNotification";
 inline const std::string ApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
 inline const std::string ApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+// Memory runs short; memory caches empty themselves when they hear it.
+inline const std::string ApplicationDidReceiveMemoryWarningNotification = core::MemoryWarningNotification;
 
 // Launch-option keys: the URL the app was started with (a string) and the app that asked for
 // the start.
@@ -107,7 +110,8 @@ public:
     void enterBackground();
     void enterForeground();
     void terminate();
-    // Every view controller of every window hears didReceiveMemoryWarning.
+    // Every view controller of every window hears didReceiveMemoryWarning, then the observers of
+    // ApplicationDidReceiveMemoryWarningNotification.
     void deliverMemoryWarning();
 
     // Status bar.

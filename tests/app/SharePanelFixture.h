@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "share/TovoShareSDK.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"

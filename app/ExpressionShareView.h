@@ -8,6 +8,7 @@
 #include "share/ShareType.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <cairo.h>
+#include <limits>
 #include <pango/pangocairo.h>
 #include <string>
 
@@ -72,7 +73,9 @@ TextLayout::TextLayout(std::string_view text, const Font& font, std::optional<do
             pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);
         }
     }
-    if (width && *width > 0) {
+    // Pango counts in 1/1024 points in an int: a width beyond that (an unbounded one, say) wraps
+    // nothing, and is left out rather than converted.
+    if (width && *width > 0 && *width * PANGO_SCALE < static_cast<double>(std::numeric_limits<int>::max())) {
         pango_layout_set_width(m_layout, static_cast<int>(*width * PANGO_SCALE));
         if (maximumLines == 1)
             pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);

@@ -1,5 +1,8 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/core/Check.h"
+#include "platform/core/RunLoop.h"
+
 #include <cairo.h>
 #include <limits>
 #include <pango/pangocairo.h>
@@ -46,8 +49,9 @@ PangoAlignment pangoAlignment(TextAlignment alignment) {
 } // namespace
 
 TextLayout::TextLayout(std::string_view text, const Font& font, std::optional<double> width, int maximumLines,
-                       TextAlignment alignment)
-    : m_layout(pango_layout_new(measuringContext())) {
+                       TextAlignment alignment) {
+    CORE_CHECK(core::RunLoop::isMainThread(), "text is measured on the main thread only");
+    m_layout = pango_layout_new(measuringContext());
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, font.family().c_str());
     pango_font_description_set_weight(description, font.weight() == Font::Weight::Bold ? PANGO_WEIGHT_BOLD

@@ -206,7 +206,7 @@ private:
     friend class Animator;
 
     // Inserts at the index among the other subviews (the view itself left out), moving it from
-    // wherever it is; refuses anything that would make a cycle.
+    // wherever it is; checks that it makes no cycle.
     void place(std::shared_ptr<View> view, std::size_t index);
     void detachSubview(const View& view);
     // Places the view just below (offset 0) or just above (offset 1) the sibling.

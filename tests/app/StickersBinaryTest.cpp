@@ -20,6 +20,10 @@ extern char** environ;
 namespace {
 
 const std::string runningLine = "stickers: running; Ctrl-C to quit";
+// What the support library says once the launch's online-parameters request has ended: on a
+// first launch without a server, nothing is stored.
+const std::string onlineConfigLine = "online config has fininshed and note = (null)";
+const std::string launchConsole = runningLine + "\n" + onlineConfigLine + "\n";
 
 // The built app as a child process with a home of its own, its console (standard output and
 // error) on a pipe. The time limits only keep a fault from hanging the test.
@@ -131,13 +135,13 @@ TEST(StickersBinaryTest, TheAppRunsUntilItIsAskedToStopAndThenEndsCleanly) {
         testing_support::TempDir home;
         RunningApp app(home.path());
         ASSERT_TRUE(app.started());
-        ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+        ASSERT_TRUE(app.waitFor(launchConsole, std::chrono::seconds(60))) << app.output();
         auto status = app.stop(signal, std::chrono::seconds(60));
         ASSERT_TRUE(status.has_value()) << "still running after the signal";
         EXPECT_TRUE(WIFEXITED(*status)) << app.output();
         EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
         // Nothing else on the console: no key, no sanitizer report.
-        EXPECT_EQ(app.output(), runningLine + "\n");
+        EXPECT_EQ(app.output(), launchConsole);
     }
 }
 
@@ -147,16 +151,15 @@ TEST(StickersBinaryTest, AURLArgumentLaunchesTheAppWithItWhatIsNotAURLIsNotedAnd
         std::string console;
     };
     const Case cases[] = {
-        {"wx4f8a2c6e1b3d5079://response?type=send&code=0", runningLine + "\n"},
-        {"not a url",
-         "launch: the argument is not an absolute URL; launching without it\n" + runningLine + "\n"},
+        {"wx4f8a2c6e1b3d5079://response?type=send&code=0", launchConsole},
+        {"not a url", "launch: the argument is not an absolute URL; launching without it\n" + launchConsole},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.argument);
         testing_support::TempDir home;
         RunningApp app(home.path(), {c.argument});
         ASSERT_TRUE(app.started());
-        ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+        ASSERT_TRUE(app.waitFor(launchConsole, std::chrono::seconds(60))) << app.output();
         auto status = app.stop(SIGTERM, std::chrono::seconds(60));
         ASSERT_TRUE(status.has_value()) << "still running after the signal";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << app.output();

@@ -192,10 +192,28 @@ TEST(StickersBinaryTest, ServersThatNeverAnswerDoNotHoldUpTheExit) {
         (*settings)[server] = hanging.url();
     bundle.write("Settings.plist", *core::PropertyList::toXml(core::Value(*settings)));
 
+    // An event kept from an earlier run, so that statistics sends a batch at launch too.
     testing_support::TempDir home;
+    home.write("Library/Statistics/events.log",
+               R"({"name":"EVENT_SCORE_ALERT_OK","time":1700000000,"key":"k","channel":"Kavari"})"
+               "\n");
     RunningApp app(home.path(), {}, bundle.path());
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+    // The launch started the support library: its three clients' transfers are under way.
+    auto inFlight = [&] {
+        bool events = false, config = false, feedback = false;
+        for (const auto& request : hanging.received()) {
+            events = events || request.target.rfind("/events", 0) == 0;
+            config = config || request.target.rfind("/config", 0) == 0;
+            feedback = feedback || request.target.rfind("/feedback/", 0) == 0;
+        }
+        return events && config && feedback;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!inFlight() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(inFlight()) << "not every client reached the server";
     auto before = std::chrono::steady_clock::now();
     auto status = app.stop(SIGTERM, std::chrono::seconds(60));
     auto took = std::chrono::steady_clock::now() - before;

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
@@ -53,6 +54,22 @@ TouchDispatcher& Window::touchDispatcher() {
     if (!m_touchDispatcher)
         m_touchDispatcher = std::make_unique<TouchDispatcher>(weak_from_this());
     return *m_touchDispatcher;
+}
+
+Renderer& Window::renderer() {
+    if (!m_renderer)
+        m_renderer = std::make_unique<Renderer>(shared_from_this());
+    return *m_renderer;
+}
+
+bool Window::needsDisplay() const {
+    return !m_renderer || m_renderer->needsDisplay();
+}
+
+bool Window::displayIfNeeded() {
+    auto self = shared_from_this();
+    layoutIfNeeded();
+    return renderer().displayIfNeeded();
 }
 
 } // namespace ui

@@ -6,15 +6,19 @@
 
 namespace ui {
 
+class Renderer;
 class TouchDispatcher;
 class ViewController;
 
 // The root of the views on screen. Its root view controller's view fills it; presented screens
 // and overlays (panels, toasts) are added on top of that view.
 //
+// Drawing. The window's renderer, made on first use, keeps what the window shows on a backing
+// surface and redraws what changed when the window is displayed (a turn of the run loop, the
+// snapshot tool, a desktop window).
+//
 // Where our platform differs from the phone: a window joins the application's list of windows
-// when it is first made key and visible, not when it is made, and nothing draws it yet (the
-// window exists, its views carry everything a renderer needs).
+// when it is first made key and visible, not when it is made.
 class Window : public View {
 public:
     // As large as the main screen.
@@ -37,11 +41,18 @@ public:
     // Turns the fingers' down, moves and ups on this window into touches.
     TouchDispatcher& touchDispatcher();
 
+    Renderer& renderer();
+    // Whether a display would draw anything: the renderer has damage (or is not made yet).
+    bool needsDisplay() const;
+    // Lays out what needs it, then redraws what changed; answers whether anything was drawn.
+    bool displayIfNeeded();
+
 private:
     void installRootView();
 
     std::shared_ptr<ViewController> m_rootViewController;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<Renderer> m_renderer;
     bool m_visible = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
@@ -335,4 +336,19 @@ TEST_F(TableViewTouchTest, AFingerThatMovesOffOrIsCancelledOnlyUnhighlights) {
     rows->events.clear();
     finger.tap({100, 10});
     EXPECT_TRUE(rows->events.empty());
+}
+
+TEST_F(TableViewTest, SingleLineSeparatorsAreDrawnAlongTheRowsShownOverTheirCells) {
+    const gfx::Color white = gfx::Color::whiteColor(), separator = gfx::Color::rgb255(200, 199, 204);
+    table->setBackgroundColor(white);
+    table->setContentOffset({0, 10}, false);
+    auto pixels = testing_support::render(table);
+    // Row 0 ends at 44 in the content, 34 on screen; the line is the row's last pixel.
+    EXPECT_TRUE(pixels.shows({100, 33.75}, separator));
+    EXPECT_TRUE(pixels.shows({100, 77.75}, separator));
+    EXPECT_TRUE(pixels.shows({100, 33.25}, white));
+    EXPECT_TRUE(pixels.shows({5, 33.75}, white)); // left of the inset
+
+    table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
+    EXPECT_FALSE(testing_support::render(table).hasInk({0, 0, 320, 440}, white, 8));
 }

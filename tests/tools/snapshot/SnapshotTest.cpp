@@ -114,6 +114,9 @@ TEST_F(SnapshotSessionTest, TapsGoThroughTheWindowAndCapturesWriteWhatItShows) {
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     ASSERT_TRUE(run("capture back"));
     EXPECT_TRUE(captured("back").shows({140, 220}, gfx::Color::rgba(1, 0, 0)));
+    // A still screen has nothing to draw again.
+    ASSERT_TRUE(run("wait 1"));
+    EXPECT_FALSE(window->needsDisplay());
 }
 
 TEST_F(SnapshotSessionTest, StepsThatCannotBeFollowedSaySo) {

@@ -42,6 +42,25 @@ void roundedRectPath(cairo_t* cr, gfx::Rect r, double radius) {
     cairo_close_path(cr);
 }
 
+// Applies the matrix before the current one, unless the result could not be drawn with: cairo
+// answers a singular or overflowing matrix by putting the whole context in an error state, which
+// would leave the rest of the frame undrawn.
+bool transformBy(cairo_t* cr, const cairo_matrix_t& matrix) {
+    cairo_matrix_t combined, current;
+    cairo_get_matrix(cr, &current);
+    cairo_matrix_multiply(&combined, &matrix, &current);
+    cairo_matrix_t inverse = combined;
+    bool finite = std::isfinite(combined.xx) && std::isfinite(combined.yx) && std::isfinite(combined.xy) &&
+                  std::isfinite(combined.yy) && std::isfinite(combined.x0) && std::isfinite(combined.y0);
+    // cairo's own inversion of a pure scale does not look at the determinant, which may overflow.
+    double determinant = combined.xx * combined.yy - combined.xy * combined.yx;
+    if (!finite || !std::isfinite(determinant) || determinant == 0 ||
+        cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_set_matrix(cr, &combined);
+    return true;
+}
+
 } // namespace
 
 GraphicsContext::GraphicsContext(cairo_t* cairo, double scale)
@@ -62,22 +81,17 @@ void GraphicsContext::restore() {
 }
 
 void GraphicsContext::translate(double dx, double dy) {
-    if (std::isfinite(dx) && std::isfinite(dy))
-        cairo_translate(m_cairo, dx, dy);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_translate(&matrix, dx, dy);
+    transformBy(m_cairo, matrix);
 }
 
 bool GraphicsContext::concat(const Transform& t) {
-    // cairo refuses a singular matrix by putting the whole context in an error state.
-    if (!(std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
-          std::isfinite(t.tx) && std::isfinite(t.ty)) ||
-        !t.isInvertible())
-        return false;
     if (t.isIdentity())
         return true;
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
-    cairo_transform(m_cairo, &matrix);
-    return true;
+    return transformBy(m_cairo, matrix);
 }
 
 void GraphicsContext::clipToRect(gfx::Rect rect) {
@@ -199,6 +213,12 @@ void GraphicsContext::drawImage(const gfx::Image& image, gfx::Rect rect) {
 
 void GraphicsContext::drawText(const TextLayout& layout, gfx::Point origin, gfx::Color color) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || color.alpha <= 0)
+        return;
+    // A font scaled beyond reason fails in cairo, and a failed font fails the whole context.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(m_cairo, &matrix);
+    double area = std::fabs(matrix.xx * matrix.yy - matrix.xy * matrix.yx);
+    if (!(area > 1e-12 && area < 1e12))
         return;
     setColor(m_cairo, color);
     cairo_new_path(m_cairo);

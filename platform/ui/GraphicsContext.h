@@ -35,8 +35,9 @@ public:
     // The coordinate system and the clip, saved and restored in pairs.
     void save();
     void restore();
+    // Both change nothing where the result would collapse the plane or not be finite; concat
+    // answers whether it changed the coordinates.
     void translate(double dx, double dy);
-    // False (and nothing changes) for a transform that collapses the plane or is not finite.
     bool concat(const Transform& transform);
     void clipToRect(gfx::Rect rect);
     void clipToRoundedRect(gfx::Rect rect, double radius);

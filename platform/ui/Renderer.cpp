@@ -1,5 +1,6 @@
 #include "platform/ui/Renderer.h"
 
+#include "platform/gfx/DecodeLimits.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -81,12 +82,12 @@ void drawView(const View& view, GraphicsContext& context, bool isRoot) {
     context.restore();
 }
 
+// 0 for a side that cannot be drawn at all.
 int pixelExtent(double points, double scale) {
     double pixels = points * scale;
-    if (!std::isfinite(pixels) || pixels <= 0)
+    if (!std::isfinite(pixels) || pixels <= 0 || pixels > double(gfx::DecodeLimits::maxDimension))
         return 0;
-    // 32767 is cairo's limit for an image surface's side.
-    return static_cast<int>(std::min(std::ceil(pixels - 1e-6), 32767.0));
+    return static_cast<int>(std::ceil(pixels - 1e-6));
 }
 
 } // namespace
@@ -204,7 +205,8 @@ bool Renderer::displayIfNeeded() {
         s.height = height;
         s.scale = scale;
         s.everything = true;
-        if (width == 0 || height == 0)
+        // A window too large to keep a backing for (a broken frame) is not drawn.
+        if (!gfx::DecodeLimits::allows(std::uint64_t(width), std::uint64_t(height)))
             return false;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -6,6 +6,7 @@
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -149,6 +150,56 @@ TEST_F(RendererTest, GeometryPlacesViewsAsTheirCentreTransformAndBoundsSay) {
         else
             EXPECT_FALSE(pixels.hasInk({0, 0, 100, 100}, white));
         EXPECT_TRUE(pixels.shows(c.outside, white));
+    }
+}
+
+TEST_F(RendererTest, AbsurdGeometryDrawsNothingOfItsOwnAndSpoilsNothingElse) {
+    const double nan = std::nan(""), huge = 1e300;
+    struct Case {
+        const char* name;
+        std::function<void(ui::View&)> change;
+    } cases[] = {
+        {"centre not a number",
+         [&](ui::View& v) {
+             v.setCenter({nan, 10});
+         }},
+        {"huge bounds",
+         [&](ui::View& v) {
+             v.setBounds({0, 0, huge, huge});
+         }},
+        {"bounds origin not a number",
+         [&](ui::View& v) {
+             v.setBounds({nan, 0, 10, 10});
+         }},
+        {"huge scale", [&](ui::View& v) { v.setTransform(ui::Transform::scale(huge, huge)); }},
+        {"transform not a number",
+         [&](ui::View& v) {
+             v.setTransform({1, nan, 0, 1, 0, 0});
+         }},
+        {"corner radius not a number", [&](ui::View& v) { v.layer().setCornerRadius(nan); }},
+        {"huge border", [&](ui::View& v) { v.layer().setBorderWidth(huge); }},
+        {"alpha not a number", [&](ui::View& v) { v.setAlpha(nan); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = std::make_shared<TestWindow>(Rect{0, 0, 100, 100});
+        window->setBackgroundColor(white);
+        auto view = box({10, 10, 20, 20}, blue);
+        auto label = std::make_shared<ui::Label>(Rect{0, 0, 20, 20});
+        label->setText("表情");
+        view->addSubview(label);
+        c.change(*view);
+        window->addSubview(view);
+        window->addSubview(box({60, 60, 20, 20}, red)); // drawn after it
+        ui::Renderer renderer(window);
+        renderer.displayIfNeeded();
+        EXPECT_TRUE(PixelReader(renderer.image()).shows({70, 70}, red));
+
+        // Damage from it is as harmless.
+        window->subviews().back()->setBackgroundColor(green);
+        view->setCenter({huge, nan});
+        renderer.displayIfNeeded();
+        EXPECT_TRUE(PixelReader(renderer.image()).shows({70, 70}, green));
     }
 }
 
@@ -322,4 +373,12 @@ TEST_F(RendererTest, ANewWindowSizeOrScaleRedrawsEverything) {
     window->setBounds({0, 0, 50, 100});
     EXPECT_TRUE(renderer.displayIfNeeded());
     EXPECT_EQ(renderer.image()->pixelWidth(), 150);
+
+    // A window too large to keep pixels for is not drawn; back to a sane size, it is again.
+    window->setBounds({0, 0, 1e7, 100});
+    EXPECT_FALSE(renderer.displayIfNeeded());
+    EXPECT_EQ(renderer.image(), nullptr);
+    window->setBounds({0, 0, 100, 100});
+    EXPECT_TRUE(renderer.displayIfNeeded());
+    EXPECT_TRUE(PixelReader(renderer.image()).shows({20, 20}, red));
 }

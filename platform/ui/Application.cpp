@@ -115,6 +115,7 @@ void Application::deliverMemoryWarning() {
         collectControllers(window->rootViewController(), controllers);
     for (auto& controller : controllers)
         controller->didReceiveMemoryWarning();
+    core::NotificationCenter::defaultCenter().post(ApplicationDidReceiveMemoryWarningNotification, this);
 }
 
 void Application::setStatusBarAppearance(StatusBarAppearance appearance) {

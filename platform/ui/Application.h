@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/MemoryWarning.h"
 #include "platform/core/Value.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/UserNotificationSettings.h"
@@ -27,6 +28,8 @@ inline const std::string ApplicationWillEnterForegroundNotification =
     "ApplicationWillEnterForegroundNotification";
 inline const std::string ApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
 inline const std::string ApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+// Memory runs short; memory caches empty themselves when they hear it.
+inline const std::string ApplicationDidReceiveMemoryWarningNotification = core::MemoryWarningNotification;
 
 enum class ApplicationState { Active, Inactive, Background };
 
@@ -80,7 +83,8 @@ public:
     void enterBackground();
     void enterForeground();
     void terminate();
-    // Every view controller of every window hears didReceiveMemoryWarning.
+    // Every view controller of every window hears didReceiveMemoryWarning, then the observers of
+    // ApplicationDidReceiveMemoryWarningNotification.
     void deliverMemoryWarning();
 
     // Status bar.

@@ -1,3 +1,5 @@
+#include "platform/core/MemoryCache.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -191,7 +193,14 @@ TEST_F(ViewControllerTest, AMemoryWarningReachesEveryScreenOfTheWindows) {
     auto window = showInWindow(root);
     root->presentViewController_animated_completion(presented, false);
     calls->clear();
+    core::MemoryCache cache;
+    cache.setObject_forKey(std::make_shared<int>(1), "kept until the warning");
+    auto token = core::NotificationCenter::defaultCenter().addObserver(
+        ui::ApplicationDidReceiveMemoryWarningNotification, &ui::Application::sharedApplication(),
+        [this](const core::Notification&) { calls->push_back("notification"); });
     ui::Application::sharedApplication().deliverMemoryWarning();
+    core::NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(*calls, (Lines{"Root didReceiveMemoryWarning", "Child didReceiveMemoryWarning",
-                             "Presented didReceiveMemoryWarning"}));
+                             "Presented didReceiveMemoryWarning", "notification"}));
+    EXPECT_EQ(cache.count(), 0u);
 }

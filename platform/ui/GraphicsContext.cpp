@@ -80,10 +80,10 @@ void GraphicsContext::restore() {
     cairo_restore(m_cairo);
 }
 
-void GraphicsContext::translate(double dx, double dy) {
+bool GraphicsContext::translate(double dx, double dy) {
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, dx, dy);
-    transformBy(m_cairo, matrix);
+    return transformBy(m_cairo, matrix);
 }
 
 bool GraphicsContext::concat(const Transform& t) {

@@ -35,9 +35,9 @@ public:
     // The coordinate system and the clip, saved and restored in pairs.
     void save();
     void restore();
-    // Both change nothing where the result would collapse the plane or not be finite; concat
-    // answers whether it changed the coordinates.
-    void translate(double dx, double dy);
+    // Both change nothing (and answer false) where the result would collapse the plane or not be
+    // finite.
+    bool translate(double dx, double dy);
     bool concat(const Transform& transform);
     void clipToRect(gfx::Rect rect);
     void clipToRoundedRect(gfx::Rect rect, double radius);

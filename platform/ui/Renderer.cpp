@@ -25,17 +25,16 @@ void drawView(const View& view, GraphicsContext& context, bool isRoot) {
     if (!(alpha >= Renderer::minimumVisibleAlpha))
         return;
     gfx::Rect bounds = view.presentationBounds();
+    gfx::Point center = view.presentationCenter();
     context.save();
-    if (isRoot) {
-        context.translate(-bounds.x(), -bounds.y());
-    } else {
-        gfx::Point center = view.presentationCenter();
-        context.translate(center.x, center.y);
-        if (!context.concat(view.presentationTransform())) {
-            context.restore(); // collapsed to a line or a point: nothing shows
-            return;
-        }
-        context.translate(-bounds.midX(), -bounds.midY());
+    // A view collapsed to a line or a point, or placed nowhere (not a number), shows nothing.
+    bool placed = isRoot ? context.translate(-bounds.x(), -bounds.y())
+                         : context.translate(center.x, center.y) &&
+                               context.concat(view.presentationTransform()) &&
+                               context.translate(-bounds.midX(), -bounds.midY());
+    if (!placed) {
+        context.restore();
+        return;
     }
     bool group = alpha < 1;
     if (group)

@@ -158,27 +158,32 @@ TEST_F(RendererTest, AbsurdGeometryDrawsNothingOfItsOwnAndSpoilsNothingElse) {
     struct Case {
         const char* name;
         std::function<void(ui::View&)> change;
+        bool shows; // whether the view itself still shows
     } cases[] = {
         {"centre not a number",
          [&](ui::View& v) {
              v.setCenter({nan, 10});
-         }},
+         },
+         false},
         {"huge bounds",
          [&](ui::View& v) {
              v.setBounds({0, 0, huge, huge});
-         }},
+         },
+         false},
         {"bounds origin not a number",
          [&](ui::View& v) {
              v.setBounds({nan, 0, 10, 10});
-         }},
-        {"huge scale", [&](ui::View& v) { v.setTransform(ui::Transform::scale(huge, huge)); }},
+         },
+         false},
+        {"huge scale", [&](ui::View& v) { v.setTransform(ui::Transform::scale(huge, huge)); }, false},
         {"transform not a number",
          [&](ui::View& v) {
              v.setTransform({1, nan, 0, 1, 0, 0});
-         }},
-        {"corner radius not a number", [&](ui::View& v) { v.layer().setCornerRadius(nan); }},
-        {"huge border", [&](ui::View& v) { v.layer().setBorderWidth(huge); }},
-        {"alpha not a number", [&](ui::View& v) { v.setAlpha(nan); }},
+         },
+         false},
+        {"corner radius not a number", [&](ui::View& v) { v.layer().setCornerRadius(nan); }, true},
+        {"huge border", [&](ui::View& v) { v.layer().setBorderWidth(huge); }, false},
+        {"alpha not a number", [&](ui::View& v) { v.setAlpha(nan); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +199,7 @@ TEST_F(RendererTest, AbsurdGeometryDrawsNothingOfItsOwnAndSpoilsNothingElse) {
         ui::Renderer renderer(window);
         renderer.displayIfNeeded();
         EXPECT_TRUE(PixelReader(renderer.image()).shows({70, 70}, red));
+        EXPECT_EQ(PixelReader(renderer.image()).count({0, 0, 100, 100}, blue) > 0, c.shows);
 
         // Damage from it is as harmless.
         window->subviews().back()->setBackgroundColor(green);

@@ -25,7 +25,7 @@ const std::string runningLine = "stickers: running; Ctrl-C to quit";
 // error) on a pipe. The time limits only keep a fault from hanging the test.
 class RunningApp {
 public:
-    explicit RunningApp(const std::string& home) {
+    explicit RunningApp(const std::string& home, std::vector<std::string> arguments = {}) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             return;
@@ -45,9 +45,12 @@ public:
             envp.push_back(entry.data());
         envp.push_back(nullptr);
         std::string program = STICKERS_BINARY;
-        char* argv[] = {program.data(), nullptr};
+        std::vector<char*> argv{program.data()};
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
 
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -135,5 +138,28 @@ TEST(StickersBinaryTest, TheAppRunsUntilItIsAskedToStopAndThenEndsCleanly) {
         EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
         // Nothing else on the console: no key, no sanitizer report.
         EXPECT_EQ(app.output(), runningLine + "\n");
+    }
+}
+
+TEST(StickersBinaryTest, AURLArgumentLaunchesTheAppWithItWhatIsNotAURLIsNotedAndLeftOut) {
+    struct Case {
+        std::string argument;
+        std::string console;
+    };
+    const Case cases[] = {
+        {"wx4f8a2c6e1b3d5079://response?type=send&code=0", runningLine + "\n"},
+        {"not a url",
+         "launch: the argument is not an absolute URL; launching without it\n" + runningLine + "\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        testing_support::TempDir home;
+        RunningApp app(home.path(), {c.argument});
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+        auto status = app.stop(SIGTERM, std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value()) << "still running after the signal";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << app.output();
+        EXPECT_EQ(app.output(), c.console);
     }
 }

@@ -28,7 +28,7 @@ struct SnapshotStep {
 //   wait S              lets S seconds of the virtual clock pass
 //   background          the app goes to the background
 //   foreground          and comes back
-//   open URL            the app asks the system to open the URL
+//   open URL            the app is handed the URL from outside (a chat app returning)
 //   show SCENE          pushes the storyboard scene (presents it when the root navigates not)
 //   capture NAME        writes the window as NAME.png
 // Blank lines and lines beginning with # are skipped. A capture name is made of letters, digits,

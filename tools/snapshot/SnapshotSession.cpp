@@ -71,7 +71,10 @@ bool SnapshotSession::run(const SnapshotStep& step, std::string& error) {
         application.enterForeground();
         break;
     case Kind::OpenURL:
-        application.openURL(step.text);
+        if (!application.receiveURL(step.text)) {
+            error = "not a URL: \"" + step.text + "\"";
+            return false;
+        }
         break;
     case Kind::Show:
         if (!show(step.text, error))

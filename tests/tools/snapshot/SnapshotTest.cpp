@@ -1,6 +1,7 @@
 #include "platform/core/FileManager.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -133,12 +134,25 @@ TEST_F(SnapshotSessionTest, StepsThatCannotBeFollowedSaySo) {
     EXPECT_NE(error.find("could not write"), std::string::npos);
 }
 
-TEST_F(SnapshotSessionTest, TheAppGoesToTheBackgroundAndBackAndAsksToOpenURLs) {
+TEST_F(SnapshotSessionTest, TheAppGoesToTheBackgroundAndBackAndIsHandedURLs) {
+    // Records the URLs handed to the app.
+    struct Delegate : ui::ApplicationDelegate {
+        std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
+                                                        const core::Value::Dictionary&) override {
+            urls.push_back(url.absoluteString());
+            return true;
+        }
+        std::vector<std::string> urls;
+    };
+    auto delegate = std::make_shared<Delegate>();
+    ui::Application::sharedApplication().setDelegate(delegate);
+
     ASSERT_TRUE(run("background"));
     EXPECT_EQ(ui::Application::sharedApplication().applicationState(), ui::ApplicationState::Background);
     ASSERT_TRUE(run("foreground"));
     EXPECT_EQ(ui::Application::sharedApplication().applicationState(), ui::ApplicationState::Active);
-    ASSERT_TRUE(run("open itms-apps://example"));
-    EXPECT_EQ(ui::Application::sharedApplication().openedURLs(),
-              std::vector<std::string>{"itms-apps://example"});
+    ASSERT_TRUE(run("open wx1234://platformId=wechat"));
+    EXPECT_EQ(delegate->urls, std::vector<std::string>{"wx1234://platformId=wechat"});
+    EXPECT_FALSE(run("open not-a-url"));
+    EXPECT_EQ(lastError, "not a URL: \"not-a-url\"");
 }

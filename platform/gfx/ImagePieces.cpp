@@ -25,7 +25,7 @@ void clampPair(double a, double b, double limit, double& outA, double& outB) {
 
 std::vector<ImagePiece> piecesForDrawing(const Image& image, Rect rect) {
     std::vector<ImagePiece> pieces;
-    if (!usable(rect))
+    if (!usable(rect) || image.isEmpty())
         return pieces;
     double w = image.pixelWidth(), h = image.pixelHeight();
     EdgeInsets caps = image.capInsets();

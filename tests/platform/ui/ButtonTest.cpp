@@ -121,7 +121,7 @@ TEST_F(ButtonTest, WhileTouchedTheTitleIsDrawnInTheHighlightedColourOverItsBackg
     button->setTitleColor(blue, ControlState::Normal);
     button->setTitleColor(red, ControlState::Highlighted);
     button->setBackgroundImage(gfx::Image::fromPixels(4, 4, std::vector<std::uint32_t>(16, 0xff808080u))
-                                   ->resizableWithCapInsets({1, 1, 1, 1}),
+                                   ->resizableImageWithCapInsets({1, 1, 1, 1}),
                                ControlState::Normal);
     ui::Renderer renderer(window);
     gfx::Rect title{0, 0, 200, 60};

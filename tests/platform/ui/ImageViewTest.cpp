@@ -256,7 +256,7 @@ TEST_F(ImageViewDrawingTest, AResizableImageKeepsItsCornersAndStretchesBetweenTh
         for (int x = 0; x < 30; ++x)
             if ((x < 10 || x >= 20) && (y < 10 || y >= 20))
                 pixels[static_cast<std::size_t>(y) * 30 + x] = 0xffff0000u;
-    auto image = gfx::Image::fromPixels(30, 30, std::move(pixels), 2)->resizableWithCapInsets({5, 5, 5, 5});
+    auto image = gfx::Image::fromPixels(30, 30, std::move(pixels), 2)->resizableImageWithCapInsets({5, 5, 5, 5});
     auto view = std::make_shared<ui::ImageView>(gfx::Rect{10, 10, 80, 40});
     view->setImage(image);
     window->addSubview(view);

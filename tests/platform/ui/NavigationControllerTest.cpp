@@ -244,12 +244,14 @@ TEST_F(NavigationControllerTest, TheBarIsDrawnBehindTheStatusBarWithItsShadowBen
     EXPECT_TRUE(custom.shows({100, 65.5}, gfx::Color::rgba(0, 0, 1)));
     EXPECT_TRUE(custom.shows({100, 66.5}, white));
 
-    // An empty (transparent) image shows what is beneath, and no line.
-    auto clear = gfx::Image::fromPixels(1, 1, {0});
-    bar->setBackgroundImage_forBarMetrics(clear, ui::BarMetrics::Default);
-    bar->setShadowImage(clear);
-    window->displayIfNeeded();
-    EXPECT_FALSE(testing_support::PixelReader(window->renderer().image()).hasInk({0, 0, 375, 100}, white, 4));
+    // An empty or a transparent image shows what is beneath, and no line.
+    for (auto clear : {gfx::Image::empty(), gfx::Image::fromPixels(1, 1, {0})}) {
+        bar->setBackgroundImage_forBarMetrics(clear, ui::BarMetrics::Default);
+        bar->setShadowImage(clear);
+        window->displayIfNeeded();
+        EXPECT_FALSE(
+            testing_support::PixelReader(window->renderer().image()).hasInk({0, 0, 375, 100}, white, 4));
+    }
 }
 
 TEST_F(NavigationControllerTest, ABackSwipePastHalfTheWidthPopsTheTopScreen) {

@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
     return windows;
 }
 
-void Application::makeKeyWindow(const std::shared_ptr<Window>& window) {
+void Application::makeKeyWindow(std::shared_ptr<Window> window) {
     std::erase_if(m_windows, [](const auto& weak) { return weak.expired(); });
     bool listed = std::any_of(m_windows.begin(), m_windows.end(),
                               [&](const auto& weak) { return weak.lock() == window; });

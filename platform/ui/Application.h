@@ -159,7 +159,7 @@ private:
     friend class Window;
 
     Application() = default;
-    void makeKeyWindow(const std::shared_ptr<Window>& window);
+    void makeKeyWindow(std::shared_ptr<Window> window);
     void deliver(void (ApplicationDelegate::*callback)(Application&), const std::string& notification);
     void resignActive();
     void becomeActive();

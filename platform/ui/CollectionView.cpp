@@ -105,11 +105,13 @@ CollectionView::dequeueReusableCellWithReuseIdentifier_forIndexPath(const std::s
     return cell;
 }
 
-void CollectionView::enqueue(const std::shared_ptr<CollectionViewCell>& cell) {
+void CollectionView::enqueue(std::shared_ptr<CollectionViewCell> cell) {
     cell->removeFromSuperview();
     // A cell without an identifier cannot be asked for again; it simply goes.
-    if (!cell->reuseIdentifier().empty())
-        m_reusePool[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().empty())
+        return;
+    auto& pool = m_reusePool[cell->reuseIdentifier()];
+    pool.push_back(std::move(cell));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath indexPath) const {

@@ -104,7 +104,7 @@ private:
     void prepareLayout();
     bool contains(IndexPath indexPath) const;
     void layoutVisibleCells();
-    void enqueue(const std::shared_ptr<CollectionViewCell>& cell);
+    void enqueue(std::shared_ptr<CollectionViewCell> cell);
     void selectItem(IndexPath indexPath);
     void endHighlight();
 

@@ -137,13 +137,13 @@ bool ScrollView::startMotion(ScrollCurve x, ScrollCurve y, MotionKind kind) {
         return false;
     }
     auto& loop = core::RunLoop::main();
-    Motion motion{std::move(x), std::move(y), loop.now(), kind, 0, 0, 0};
+    Motion motion{std::move(x), std::move(y), loop.now(), kind, 0, 0};
     auto step = [weak] {
         if (auto view = weak.lock())
             static_cast<ScrollView&>(*view).stepMotion();
     };
-    motion.observer = loop.addTurnObserver(step);
-    motion.frameTimer = loop.schedule(frameInterval, step, frameInterval);
+    // The Animation phase: while it is observed the loop turns at the frame rate.
+    motion.observer = loop.addTurnObserver(core::TurnPhase::Animation, step);
     motion.endTimer = loop.schedule(duration, [weak] {
         if (auto view = weak.lock())
             static_cast<ScrollView&>(*view).finishMotion();
@@ -165,7 +165,6 @@ void ScrollView::finishMotion() {
     auto self = weak_from_this().lock();
     Motion motion = std::move(*m_motion);
     m_motion.reset();
-    core::RunLoop::main().cancel(motion.frameTimer);
     core::RunLoop::main().removeTurnObserver(motion.observer);
     applyContentOffset({motion.x.endValue(), motion.y.endValue()});
     auto delegate = this->delegate();
@@ -181,7 +180,6 @@ void ScrollView::stopMotion() {
     if (!m_motion)
         return;
     auto& loop = core::RunLoop::main();
-    loop.cancel(m_motion->frameTimer);
     loop.cancel(m_motion->endTimer);
     loop.removeTurnObserver(m_motion->observer);
     m_motion.reset();

@@ -35,10 +35,11 @@ class ScrollViewDelegate;
 // reaches a cell).
 //
 // Time. Coasting, bouncing, snapping and animated scrolls are curves of the elapsed time
-// (ScrollCurve), sampled by a run loop turn observer, kept turning at the frame interval by a
-// timer, and finished by a timer at their exact end; so a test that advances the virtual clock
-// sees precisely where the content is at that moment, and the delegate hears every frame. Each
-// step sets the model offset (the phone moves the offset itself, not an animation of it).
+// (ScrollCurve), sampled by an observer of the run loop's Animation phase (which keeps the loop
+// turning at the frame rate), and finished by a timer at their exact end; so a test that advances
+// the virtual clock sees precisely where the content is at that moment, and the delegate hears
+// every frame. Each step sets the model offset (the phone moves the offset itself, not an
+// animation of it).
 //
 // Subclasses lay their content out for the new offset in contentOffsetDidChange(), which runs at
 // every change before the delegate hears of it.
@@ -47,7 +48,8 @@ public:
     // What is left of a coasting velocity after a millisecond (the phone's normal rate).
     static constexpr double decelerationRate = 0.998;
     static constexpr double scrollAnimationDuration = 0.3;
-    static constexpr double frameInterval = 1.0 / 60;
+    // The run loop's frame interval at its default rate.
+    static constexpr double frameInterval = 1.0 / core::RunLoop::defaultFrameRate;
     // The rubber band's stiffness: pulled x beyond an edge the content moves
     // (1 - 1 / (x * c / d + 1)) * d, d being the bounds' size along that axis.
     static constexpr double rubberBandCoefficient = 0.55;
@@ -109,7 +111,6 @@ private:
         ScrollCurve x, y;
         double start = 0;
         MotionKind kind = MotionKind::Deceleration;
-        core::RunLoop::TimerId frameTimer = 0;
         core::RunLoop::TimerId endTimer = 0;
         core::RunLoop::ObserverId observer = 0;
     };

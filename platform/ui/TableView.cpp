@@ -175,11 +175,13 @@ TableView::dequeueReusableCellWithIdentifier_forIndexPath(const std::string& reu
     return std::make_shared<TableViewCell>(reuseIdentifier);
 }
 
-void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
+void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
     cell->removeFromSuperview();
     // A cell without an identifier cannot be asked for again; it simply goes.
-    if (!cell->reuseIdentifier().empty())
-        m_reusePool[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().empty())
+        return;
+    auto& pool = m_reusePool[cell->reuseIdentifier()];
+    pool.push_back(std::move(cell));
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) const {

@@ -133,7 +133,7 @@ private:
     bool contains(IndexPath indexPath) const;
     std::vector<IndexPath> rowsInRect(gfx::Rect rect) const;
     void layoutVisibleCells();
-    void enqueue(const std::shared_ptr<TableViewCell>& cell);
+    void enqueue(std::shared_ptr<TableViewCell> cell);
     void endHighlight();
 
     std::weak_ptr<TableViewDataSource> m_dataSource;

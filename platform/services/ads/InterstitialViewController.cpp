@@ -16,9 +16,15 @@ constexpr double statusBarHeight = 20;
 class AdView : public ui::View {
 public:
     AdView(gfx::Rect frame, std::shared_ptr<ui::Label> title, std::shared_ptr<ui::Button> close)
-        : View(frame), m_title(std::move(title)), m_close(std::move(close)) {
-        addSubview(m_title);
-        addSubview(m_close);
+        : View(frame), m_title(std::move(title)), m_close(std::move(close)) {}
+
+    // A view takes subviews once a std::shared_ptr holds it, so not in its constructor.
+    static std::shared_ptr<AdView> make(gfx::Rect frame, std::shared_ptr<ui::Label> title,
+                                        std::shared_ptr<ui::Button> close) {
+        auto view = std::make_shared<AdView>(frame, std::move(title), std::move(close));
+        view->addSubview(view->m_title);
+        view->addSubview(view->m_close);
+        return view;
     }
     void layoutSubviews() override {
         gfx::Rect b = bounds();
@@ -64,7 +70,7 @@ void InterstitialViewController::loadView() {
                              &InterstitialViewController::onCloseButtonClicked,
                              ui::ControlEvents::TouchUpInside);
 
-    auto view = std::make_shared<AdView>(ui::Screen::main().bounds(), m_titleLabel, m_closeButton);
+    auto view = AdView::make(ui::Screen::main().bounds(), m_titleLabel, m_closeButton);
     view->setBackgroundColor(gfx::Color::rgb255(38, 70, 140));
     setView(view);
 }

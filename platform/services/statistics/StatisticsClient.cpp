@@ -13,19 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace statistics {
 
 namespace {
-
-using Json = nlohmann::json;
-
-std::string dumped(const Json& json) {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 // The complete lines of a store; the text after the last newline is a torn record.
 std::vector<EventRecord> parseRecords(std::string_view text) {
@@ -59,7 +52,8 @@ struct BatchResult {
     std::string error;
 };
 
-BatchResult sendBatch(const std::string& server, const std::string& outbox, double timeout) {
+BatchResult sendBatch(const std::string& server, const std::string& outbox, double timeout,
+                      const core::BackgroundTask::CancelFlag& cancelled) {
     BatchResult result;
     auto records = readRecords(outbox);
     result.count = records.size();
@@ -67,9 +61,10 @@ BatchResult sendBatch(const std::string& server, const std::string& outbox, doub
         result.sent = true; // nothing readable to send; the file can go
         return result;
     }
-    Json events = Json::array();
+    core::Value::Array events;
     for (auto& r : records)
-        events.push_back({{"name", r.name}, {"time", r.time}, {"key", r.appKey}, {"channel", r.channel}});
+        events.push_back(core::Value::Dictionary{
+            {"name", r.name}, {"time", r.time}, {"key", r.appKey}, {"channel", r.channel}});
     net::HttpRequest request;
     request.url = server;
     while (!request.url.empty() && request.url.back() == '/')
@@ -77,8 +72,10 @@ BatchResult sendBatch(const std::string& server, const std::string& outbox, doub
     request.url += "/events";
     request.method = "POST";
     request.headers.emplace_back("Content-Type", "application/json");
-    request.body = core::Data::fromString(dumped(Json{{"events", events}}));
+    request.body = core::Data::fromString(
+        core::Json::write(core::Value::Dictionary{{"events", std::move(events)}}).value_or("{}"));
     request.timeoutSeconds = timeout;
+    request.cancelFlag = cancelled;
     request.maxResponseBytes = 64 * 1024;
     auto response = net::HttpClient::perform(request);
     if (!response.ok)
@@ -120,7 +117,8 @@ StatisticsClient& StatisticsClient::shared() {
 StatisticsClient::StatisticsClient() = default;
 
 StatisticsClient::~StatisticsClient() {
-    m_worker.reset();
+    // A batch under way is abandoned: its outbox stays on disk and goes at the next sending.
+    m_worker.cancel();
     closeStore();
 }
 
@@ -140,8 +138,11 @@ void StatisticsClient::event(std::string_view name) {
     if (name.empty() || !openStore())
         return;
     std::string line = m_needsNewline ? "\n" : "";
-    line += dumped(
-        Json{{"name", name}, {"time", secondsSince1970()}, {"key", m_appKey}, {"channel", m_channelId}});
+    line += core::Json::write(core::Value::Dictionary{{"name", name},
+                                                      {"time", secondsSince1970()},
+                                                      {"key", m_appKey},
+                                                      {"channel", m_channelId}})
+                .value_or("{}");
     line += '\n';
     // One write per record: the store only ever grows at its end.
     if (!writeAll(m_fd, line)) {
@@ -212,7 +213,9 @@ void StatisticsClient::sendPendingEvents() {
             return;
     }
     m_worker.start(
-        [server = *server, outbox, timeout = m_timeout] { return sendBatch(server, outbox, timeout); },
+        [server = *server, outbox, timeout = m_timeout](const core::BackgroundTask::CancelFlag& cancelled) {
+            return sendBatch(server, outbox, timeout, cancelled);
+        },
         [this](auto result) { finishSending(result.sent, result.count, result.error); });
 }
 
@@ -228,7 +231,7 @@ void StatisticsClient::finishSending(bool sent, std::size_t count, const std::st
 }
 
 void StatisticsClient::reset() {
-    m_worker.reset();
+    m_worker.cancel();
     closeStore();
     m_timeout = 20;
     m_started = false;

@@ -35,7 +35,7 @@ public:
     static StatisticsClient& shared();
 
     StatisticsClient();
-    // Waits for a batch under way (bounded by the timeout).
+    // Abandons a batch under way at once; its events stay on disk for the next sending.
     ~StatisticsClient();
     StatisticsClient(const StatisticsClient&) = delete;
     StatisticsClient& operator=(const StatisticsClient&) = delete;
@@ -60,7 +60,7 @@ public:
     bool isSending() const { return m_worker.isRunning(); }
     void setTimeout(double seconds) { m_timeout = seconds; }
 
-    // Waits for a batch under way, closes the store and forgets the start (test isolation).
+    // Abandons a batch under way, closes the store and forgets the start (test isolation).
     void reset();
 
 private:

@@ -88,15 +88,43 @@ TEST_F(ViewControllerTest, AControllerHasOneParentAndNeverBecomesItsOwnAncestor)
         {"will", first.get()}, {"did", nullptr}, {"will", second.get()}, {"did", nullptr}};
     EXPECT_EQ(child->calls, expected);
 
-    // Cycles are refused with a message.
+    // Cycles fail a check: the process ends in debug and test builds; a release build refuses.
     auto grandchild = std::make_shared<ui::ViewController>();
     first->addChildViewController(second);
     second->addChildViewController(grandchild);
-    log.clear();
-    grandchild->addChildViewController(first);
-    first->addChildViewController(first);
+    const char* cycle = "check failed: a view controller cannot become a child of itself";
+    EXPECT_DEBUG_DEATH(grandchild->addChildViewController(first), cycle);
+    EXPECT_DEBUG_DEATH(first->addChildViewController(first), cycle);
     EXPECT_EQ(first->parentViewController(), nullptr);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(grandchild->childViewControllers().empty());
+}
+
+TEST_F(ViewControllerTest, AChildPassedStraightFromAChildrenListMovesIntact) {
+    auto first = std::make_shared<ui::ViewController>();
+    auto second = std::make_shared<ui::ViewController>();
+    std::vector<std::weak_ptr<ui::ViewController>> made;
+    for (int i = 0; i < 3; ++i) {
+        auto child = std::make_shared<ui::ViewController>();
+        first->addChildViewController(child);
+        made.push_back(child);
+    }
+    auto children = [](const ui::ViewController& parent) {
+        std::vector<ui::ViewController*> result;
+        for (auto& child : parent.childViewControllers())
+            result.push_back(child.get());
+        return result;
+    };
+
+    first->addChildViewController(first->childViewControllers().back()); // already there
+    second->addChildViewController(first->childViewControllers()[0]);
+    second->addChildViewController(first->childViewControllers().back());
+    for (auto& weak : made)
+        ASSERT_NE(weak.lock(), nullptr);
+    EXPECT_EQ(children(*first), std::vector<ui::ViewController*>{made[1].lock().get()});
+    EXPECT_EQ(children(*second),
+              (std::vector<ui::ViewController*>{made[0].lock().get(), made[2].lock().get()}));
+    EXPECT_EQ(made[0].lock()->parentViewController(), second);
+    EXPECT_EQ(made[2].lock()->parentViewController(), second);
 }
 
 TEST_F(ViewControllerTest, ChildrenAndGrandchildrenFindTheirNavigationController) {

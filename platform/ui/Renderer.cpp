@@ -101,11 +101,21 @@ struct Renderer::State {
     cairo_region_t* damage = cairo_region_create();
     bool everything = true;
     std::vector<gfx::Rect> lastDisplayed;
+    std::function<void()> displayRequest;
+    // A display has been asked for since the last one.
+    bool requested = false;
 
     ~State() {
         cairo_region_destroy(damage);
         if (backing)
             cairo_surface_destroy(backing);
+    }
+
+    void request() {
+        if (requested || !displayRequest)
+            return;
+        requested = true;
+        displayRequest();
     }
 
     std::vector<gfx::Rect> rects(const cairo_region_t* region) const {
@@ -138,6 +148,14 @@ std::shared_ptr<View> Renderer::root() const {
 
 void Renderer::setNeedsDisplay() {
     m_state->everything = true;
+    m_state->request();
+}
+
+void Renderer::setDisplayRequest(std::function<void()> request) {
+    m_state->displayRequest = std::move(request);
+    m_state->requested = false;
+    if (needsDisplay())
+        m_state->request();
 }
 
 void Renderer::setNeedsDisplayInRect(gfx::Rect rect) {
@@ -160,6 +178,7 @@ void Renderer::setNeedsDisplayInRect(gfx::Rect rect) {
         return;
     cairo_rectangle_int_t pixels{int(x1), int(y1), int(x2 - x1), int(y2 - y1)};
     cairo_region_union_rectangle(s.damage, &pixels);
+    s.request();
     if (cairo_region_num_rectangles(s.damage) > maximumDamageRects) {
         cairo_rectangle_int_t extents;
         cairo_region_get_extents(s.damage, &extents);
@@ -190,6 +209,7 @@ const std::vector<gfx::Rect>& Renderer::lastDisplayedRects() const {
 bool Renderer::displayIfNeeded() {
     State& s = *m_state;
     s.lastDisplayed.clear();
+    s.requested = false;
     auto root = s.root.lock();
     if (!root)
         return false;

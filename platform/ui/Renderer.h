@@ -3,6 +3,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
 
     // Redraws the damaged region onto the backing surface; answers whether it drew anything.
     bool displayIfNeeded();
+    // Called once whenever damage appears after a display (or at once, if there is some): the
+    // window asks the run loop's Display phase to display. None by default: the owner displays.
+    void setDisplayRequest(std::function<void()> request);
     // The region the last display redrew (as damagedRects() was; empty when it drew nothing), for
     // a driver that copies only that to the screen.
     const std::vector<gfx::Rect>& lastDisplayedRects() const;

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -57,8 +58,17 @@ TouchDispatcher& Window::touchDispatcher() {
 }
 
 Renderer& Window::renderer() {
-    if (!m_renderer)
+    if (!m_renderer) {
         m_renderer = std::make_unique<Renderer>(shared_from_this());
+        // Drawn in the Display phase of the turn in which something changed, after its layout.
+        std::weak_ptr<View> weak = weak_from_this();
+        m_renderer->setDisplayRequest([weak] {
+            core::RunLoop::main().runInPhase(core::TurnPhase::Display, [weak] {
+                if (auto window = std::static_pointer_cast<Window>(weak.lock()))
+                    window->displayIfNeeded();
+            });
+        });
+    }
     return *m_renderer;
 }
 

@@ -13,9 +13,11 @@ class ViewController;
 // The root of the views on screen. Its root view controller's view fills it; presented screens
 // and overlays (panels, toasts) are added on top of that view.
 //
-// Drawing. The window's renderer, made on first use, keeps what the window shows on a backing
-// surface and redraws what changed when the window is displayed (a turn of the run loop, the
-// snapshot tool, a desktop window).
+// Drawing. The window's renderer keeps what the window shows on a backing surface. It is made
+// when something first wants the window's pixels (renderer() or displayIfNeeded(): the snapshot
+// tool, a desktop window); from then on, a turn of the run loop in which anything the window shows
+// changed redraws that in its Display phase, after the turn's layout pass. A window nobody looks
+// at (the headless app) is never drawn.
 //
 // Where our platform differs from the phone: a window joins the application's list of windows
 // when it is first made key and visible, not when it is made.
@@ -41,6 +43,7 @@ public:
     // Turns the fingers' down, moves and ups on this window into touches.
     TouchDispatcher& touchDispatcher();
 
+    // Made on first use, which starts the drawing at each turn.
     Renderer& renderer();
     // Whether a display would draw anything: the renderer has damage (or is not made yet).
     bool needsDisplay() const;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
@@ -51,6 +52,17 @@ Rect unionOf(const std::vector<Rect>& rects) {
     }
     return {x1, y1, x2 - x1, y2 - y1};
 }
+
+// A view that takes the colour its layout gives it: red when wide, blue otherwise.
+class LaidOutView : public ui::View {
+public:
+    using View::View;
+    void layoutSubviews() override {
+        ++layouts;
+        setBackgroundColor(bounds().width() > 50 ? red : blue);
+    }
+    int layouts = 0;
+};
 
 } // namespace
 
@@ -387,4 +399,30 @@ TEST_F(RendererTest, ANewWindowSizeOrScaleRedrawsEverything) {
     window->setBounds({0, 0, 100, 100});
     EXPECT_TRUE(renderer.displayIfNeeded());
     EXPECT_TRUE(PixelReader(renderer.image()).shows({20, 20}, red));
+}
+
+TEST_F(RendererTest, OnceItsPixelsAreAskedForAWindowIsDrawnEachTurnAfterTheLayoutPass) {
+    auto shown = std::make_shared<ui::Window>(Rect{0, 0, 100, 100});
+    shown->setBackgroundColor(white);
+    auto view = std::make_shared<LaidOutView>(Rect{0, 0, 40, 40});
+    shown->addSubview(view);
+    advance(0);
+    EXPECT_TRUE(shown->needsDisplay()); // nothing has drawn it yet
+    shown->displayIfNeeded();
+    EXPECT_TRUE(PixelReader(shown->renderer().image()).shows({20, 20}, blue));
+
+    // One turn: the layout pass recolours the view, the display phase draws that.
+    view->setFrame({0, 0, 80, 40});
+    advance(0);
+    EXPECT_FALSE(shown->needsDisplay());
+    EXPECT_TRUE(PixelReader(shown->renderer().image()).shows({60, 20}, red));
+
+    // Each frame of an animation is drawn as it comes.
+    ui::View::animate(1.0, 0, ui::AnimationOptions::CurveLinear, [&] { view->setAlpha(0); });
+    advance(0.5);
+    EXPECT_FALSE(shown->needsDisplay());
+    EXPECT_TRUE(PixelReader(shown->renderer().image()).shows({60, 20}, Color::rgba(1, 0.5, 0.5)));
+    advance(1);
+    EXPECT_TRUE(PixelReader(shown->renderer().image()).shows({60, 20}, white));
+    EXPECT_FALSE(shown->displayIfNeeded()); // nothing left to draw
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string scoreAlertTitle = "喜欢这些表情吗？给我们一个好评吧";
+const std::string scoreAlertTitle = "喜欢这些表情吗？\n给我们一个好评吧";
 const std::string scanAlertTitle = "这么多萌萌哒的表情\n赏个好评吧";
 const std::string scoreButtonTitle = "去好评";
 

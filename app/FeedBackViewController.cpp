@@ -1,7 +1,9 @@
 #include "app/FeedBackViewController.h"
 
 #include "app/NavigationBarContent.h"
+#include "platform/services/feedback/MessagesViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "support/OrrinAppSupport.h"
@@ -16,6 +18,14 @@ void FeedBackViewController::viewDidLoad() {
         addChildViewController(conversation);
         conversation->view()->setFrame(view()->bounds());
         view()->addSubview(conversation->view());
+        // The navigation bar lies over the conversation's top (it leaves only the status bar
+        // free): as the phone does for a scroll view under a bar, the table is inset by the bar's
+        // height, so its first rows start below the bar and are never hidden behind it.
+        if (auto messages = std::dynamic_pointer_cast<feedback::MessagesViewController>(conversation)) {
+            const auto& table = messages->tableView();
+            table->setContentInset({ui::NavigationBar::height, 0, 0, 0});
+            table->setContentOffset({0, -ui::NavigationBar::height});
+        }
     }
     m_barContent = NavigationBarContent::make(title().value_or(""));
     m_barContent->backButton()->addTarget(

@@ -30,6 +30,7 @@ std::shared_ptr<NavigationBarContent> NavigationBarContent::make(std::string tit
     content->m_backButton->setTitle("‹ 返回", ui::ControlState::Normal);
     content->m_backButton->setTitleColor(backColor, ui::ControlState::Normal);
     content->m_backButton->setTitleColor(backColor.withAlpha(0.4), ui::ControlState::Highlighted);
+    content->m_backButton->titleLabel()->setFont(ui::Font::systemFont(17));
     content->addSubview(content->m_backButton);
     return content;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "app/ExpressionShareView.h"
 #include "app/ShareManager.h"
 #include "platform/core/FileManager.h"
@@ -8,7 +9,6 @@
 #include "platform/services/qq/Peer.h"
 #include "platform/services/wechat/Peer.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -18,19 +18,13 @@
 #include <string>
 #include <vector>
 
-// The app's delegate as far as the share road needs it: its window, and URLs from the chat apps
-// handed to the share facade.
-class ForwardingAppDelegate : public ui::ApplicationDelegate {
+// The app's delegate without its launch work (script patching, statistics, the prompts): what
+// the share road needs of it is its window and its forwarding of the chat apps' URLs.
+class PanelAppDelegate : public AppDelegate {
 public:
-    std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
-                                                    const core::Value::Dictionary&) override {
-        return TovoShareSDK::getInstance()->handleOpenUrl(url);
+    bool application_didFinishLaunchingWithOptions(ui::Application&, const LaunchOptions&) override {
+        return true;
     }
-    std::shared_ptr<ui::Window> window() const override { return m_window; }
-    void setWindow(std::shared_ptr<ui::Window> window) override { m_window = std::move(window); }
-
-private:
-    std::shared_ptr<ui::Window> m_window;
 };
 
 // A launched application whose window shows an empty screen, a bundle with the share panel's
@@ -125,7 +119,7 @@ protected:
     static constexpr double openDuration = 0.6;
 
     ui::Application& application = ui::Application::sharedApplication();
-    std::shared_ptr<ForwardingAppDelegate> delegate = std::make_shared<ForwardingAppDelegate>();
+    std::shared_ptr<PanelAppDelegate> delegate = std::make_shared<PanelAppDelegate>();
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
 };

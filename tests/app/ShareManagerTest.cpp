@@ -1,6 +1,7 @@
 #include "app/ShareManager.h"
 
 #include "app/ExpressionShareView.h"
+#include "platform/core/Log.h"
 #include "platform/core/Outbox.h"
 #include "platform/core/Path.h"
 #include "platform/services/wechat/MediaMessage.h"
@@ -59,7 +60,15 @@ protected:
 TEST_F(ShareManagerTest, TheFirstPanelRegistersQQAndWeChatWithTheSettingsLaterPanelsNothing) {
     EXPECT_EQ(qq::Peer::registeredAppId(), std::nullopt);
     EXPECT_EQ(wechat::Peer::registeredAppId(), std::nullopt);
+    // QQ first: when the WeChat engine reports its registration, QQ already has its identifier.
+    std::optional<bool> qqBeforeWeChat;
+    auto previousSink = core::Log::setSink([&](const std::string& line) {
+        if (line == "在微信中注册程序成功!")
+            qqBeforeWeChat = qq::Peer::registeredAppId().has_value();
+    });
     auto first = ExpressionShareView::initWithFrame(window->bounds());
+    core::Log::setSink(previousSink);
+    EXPECT_EQ(qqBeforeWeChat, true);
     EXPECT_EQ(qq::Peer::registeredAppId(), qqAppId);
     EXPECT_EQ(wechat::Peer::registeredAppId(), weChatAppId);
     auto facade = TovoShareSDK::getInstance();

@@ -20,14 +20,14 @@
 
 namespace {
 
-struct ButtonSpec {
+struct Destination {
     ShareType type;
     const char* image;
     const char* disabledImage;
     const char* title;
 };
 
-constexpr std::array<ButtonSpec, ExpressionShareView::buttonCount> buttonSpecs = {{
+constexpr std::array<Destination, ExpressionShareView::buttonCount> destinations = {{
     {ShareTypeWeixinSession, "share_ic_wechat", "share_ic_wechat_unable", "微信"},
     {ShareTypeQQ, "share_ic_qq", "share_ic_qq_unable", "QQ"},
     {ShareTypeCopy, "share_ic_copy", "share_ic_copy_unable", "复制"},
@@ -69,12 +69,12 @@ ExpressionShareView::~ExpressionShareView() {
 
 void ExpressionShareView::p_initContents() {
     auto self = std::static_pointer_cast<ExpressionShareView>(shared_from_this());
-    for (const ButtonSpec& spec : buttonSpecs) {
+    for (const Destination& destination : destinations) {
         auto button = std::make_shared<ShareButton>(gfx::Rect{0, 0, 70, 90});
-        button->setType(spec.type);
-        button->setImage(namedImage(spec.image), ui::ControlState::Normal);
-        button->setImage(namedImage(spec.disabledImage), ui::ControlState::Disabled);
-        button->setTitle(localized(spec.title), ui::ControlState::Normal);
+        button->setType(destination.type);
+        button->setImage(namedImage(destination.image), ui::ControlState::Normal);
+        button->setImage(namedImage(destination.disabledImage), ui::ControlState::Disabled);
+        button->setTitle(localized(destination.title), ui::ControlState::Normal);
         button->titleLabel()->setFont(ui::Font::systemFont(18));
         button->setTitleColor(gfx::Color::whiteColor(), ui::ControlState::Normal);
         button->setTitleColor(gfx::Color::white(1, 0.5), ui::ControlState::Highlighted);

@@ -86,9 +86,7 @@ std::shared_ptr<Image> GifAnimatedImage::frame(std::size_t index) {
     if (index == 0) {
         image = m_poster;
     } else {
-        // Going back (a new loop) starts from the poster rather than decoding frame 0 again.
-        if (m_composer.nextIndex() == 0 || index + 1 < m_composer.nextIndex())
-            m_composer.restartFromFirstFrame(m_poster->pixels());
+        prepareComposerFor(index);
         if (!m_composer.composeTo(index))
             return nullptr;
         image = Image::fromPixels(m_decoder->width(), m_decoder->height(), m_composer.canvas(), 1.0);
@@ -99,9 +97,37 @@ std::shared_ptr<Image> GifAnimatedImage::frame(std::size_t index) {
     return image;
 }
 
+void GifAnimatedImage::prepareComposerFor(std::size_t index) {
+    std::size_t next = m_composer.nextIndex();
+    if (next != 0 && index + 1 >= next)
+        return; // the composer is at or before the frame: it goes on from there
+    if (next == 0) {
+        // The canvas was let go of (or never made): the frame before, when it is still here,
+        // saves composing from the first frame again.
+        auto before = m_cache.find(index - 1);
+        if (before != m_cache.end() && m_composer.resumeAfter(index - 1, before->second->pixels()))
+            return;
+    }
+    // Going back (a new loop) starts from the poster rather than decoding frame 0 again.
+    m_composer.restartFromFirstFrame(m_poster->pixels());
+}
+
+void GifAnimatedImage::releaseUnshownFrames() {
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->first == m_current) {
+            ++it;
+        } else {
+            m_cachedBytes -= m_frameBytes;
+            it = m_cache.erase(it);
+        }
+    }
+    m_composer.releaseCanvas();
+}
+
 std::shared_ptr<Image> GifAnimatedImage::imageAtIndex(std::size_t index) {
     if (index >= frameCount())
         return nullptr;
+    m_current = index;
     keepWindowFrom(index);
     auto image = frame(index);
     if (m_predrawing == Predrawing::On && m_cacheLimit >= 2 && frameCount() > 1)

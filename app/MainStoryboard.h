@@ -12,3 +12,8 @@ std::shared_ptr<ui::Storyboard> makeMainStoryboard();
 
 // "SettingViewController" with its cell prototype "SettingCell", and "FeedBackViewController".
 void registerSettingsScenes(ui::Storyboard& storyboard);
+
+// The sticker grids: "ExpressionLibraryViewController" with its cell prototype
+// "ExpressionLibraryCell", "ExpressionPreviewController" (the pack screen) and
+// "RecentExpressionViewController", both with "ExpressionPreviewCell".
+void registerGridScenes(ui::Storyboard& storyboard);

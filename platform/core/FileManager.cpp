@@ -161,8 +161,10 @@ int createLockedTemporary(const std::string& folder, std::string_view prefix, st
 bool FileManager::writeAtomically(const std::string& path, const void* bytes, std::size_t length) {
     std::string folder = Path::deletingLastComponent(path);
     if (folder.empty())
-        folder = ".";
-    std::string prefix = "." + Path::lastComponent(path) + ".";
+        folder.push_back('.');
+    std::string prefix = ".";
+    prefix += Path::lastComponent(path);
+    prefix += '.';
     removeAbandonedTemporaries(folder, prefix);
     std::string temporary;
     int fd = createLockedTemporary(folder, prefix, temporary);

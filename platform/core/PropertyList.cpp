@@ -29,10 +29,16 @@ std::uint64_t readBigEndian(const std::uint8_t* p, std::size_t n) {
     return v;
 }
 
+// The dates a property list can hold both ways: the XML form writes four-digit years, 0001-01-01
+// to 9999-12-31, in whole seconds. A binary list could hold any double, but a date beyond these
+// could not be written back, so it is refused on reading rather than lost at the next save.
+constexpr double earliestDate = -62135596800.0; // since 1970
+constexpr double endOfLatestDate = 253402300800.0;
+
 // A date's seconds since 2001, in full. libplist keeps a date as a double but hands it out only
 // as 32-bit seconds (1933 to 2069), so the date goes through its binary form, which holds the
 // double as written: "bplist00", the object 0x33 and 8 big-endian bytes, an offset table and a
-// 32-byte trailer. Dates that are not finite are refused.
+// 32-byte trailer. None for a date outside the years 1 to 9999.
 std::optional<double> dateSeconds(plist_t node) {
     char* bytes = nullptr;
     std::uint32_t length = 0;
@@ -50,7 +56,8 @@ std::optional<double> dateSeconds(plist_t node) {
     if (at + 9 > length - 32 || b[at] != 0x33)
         return std::nullopt;
     auto seconds = std::bit_cast<double>(readBigEndian(b + at + 1, 8));
-    if (!std::isfinite(seconds))
+    double since1970 = seconds + Date::referenceDateOffset;
+    if (!(since1970 >= earliestDate && since1970 < endOfLatestDate))
         return std::nullopt;
     return seconds;
 }
@@ -71,10 +78,6 @@ plist_t newDate(double secondsSinceReference) {
     plist_from_bin(reinterpret_cast<const char*>(bytes), sizeof bytes, &node);
     return node;
 }
-
-// What the XML form can hold: four-digit years, 0001-01-01 to 9999-12-31, in whole seconds.
-constexpr double earliestWritableDate = -62135596800.0; // since 1970
-constexpr double latestWritableDate = 253402300799.0;
 
 bool toValue(plist_t node, Value& out, int depth) {
     if (depth > maxDepth)
@@ -329,7 +332,7 @@ plist_t toPlist(const Value& value, int depth) {
     }
     case Value::Type::Date: {
         double t = std::floor(value.asDate()->secondsSince1970);
-        if (!(t >= earliestWritableDate && t <= latestWritableDate))
+        if (!(t >= earliestDate && t < endOfLatestDate))
             return nullptr;
         return newDate(t - Date::referenceDateOffset);
     }
@@ -401,7 +404,12 @@ PropertyList::readArrayStringField(const std::string& path, const std::string& k
     auto bytes = FileManager::readFile(path);
     if (!bytes)
         return std::nullopt;
-    PlistPtr root = parseRoot(*bytes);
+    return parseArrayStringField(*bytes, key);
+}
+
+std::optional<std::vector<std::optional<std::string>>>
+PropertyList::parseArrayStringField(const Data& bytes, const std::string& key) {
+    PlistPtr root = parseRoot(bytes);
     if (!root || plist_get_node_type(root.get()) != PLIST_ARRAY)
         return std::nullopt;
     std::uint32_t n = plist_array_get_size(root.get());

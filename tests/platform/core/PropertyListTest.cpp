@@ -181,17 +181,18 @@ TEST(PropertyListTest, DatesKeepTheirWholeRange) {
         std::string::npos);
 }
 
+// What the XML form cannot hold is refused both ways: not written, and not read from a binary
+// list either, since it could not be written back.
 TEST(PropertyListTest, DatesBeyondTheFormatAreRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN(),
                  inf = std::numeric_limits<double>::infinity();
-    for (double date : {-62135596801.0, 253402300800.0, 1e300, -inf, nan}) {
+    for (double date : {-62135596801.0, 253402300800.0, 2e206, -inf, nan}) {
         EXPECT_FALSE(PropertyList::toXml(Value(Value::Array{core::Date{date}}))) << date;
+        testing_support::BinaryPlist plist;
+        auto bytes = plist.build(plist.array({plist.date(date - core::Date::referenceDateOffset)}));
+        EXPECT_FALSE(PropertyList::parse(bytes)) << date;
     }
     TempDir dir;
     EXPECT_FALSE(PropertyList::writeFile(dir / "d.plist", Value(core::Date{1e300})));
     EXPECT_FALSE(core::FileManager::fileExists(dir / "d.plist"));
-    for (double seconds : {nan, inf}) {
-        testing_support::BinaryPlist plist;
-        EXPECT_FALSE(PropertyList::parse(plist.build(plist.array({plist.date(seconds)})))) << seconds;
-    }
 }

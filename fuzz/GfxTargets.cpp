@@ -7,6 +7,9 @@
 #include "platform/gfx/JpegDecoder.h"
 #include "platform/gfx/PngDecoder.h"
 
+#include <vector>
+#include <zlib.h>
+
 namespace fuzzing {
 
 namespace {
@@ -27,10 +30,30 @@ void checkImage(const std::shared_ptr<gfx::Image>& image) {
     (void)sink;
 }
 
+// Every chunk's CRC made right, so that mutations reach the decoder instead of stopping at the
+// checksum (a wrong CRC is refused at once, and the unit tests cover that).
+std::vector<std::uint8_t> withChunkCrcsFixed(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> bytes(data, data + size);
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                             std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            break;
+        std::uint32_t crc =
+            static_cast<std::uint32_t>(::crc32(0, bytes.data() + at + 4, static_cast<uInt>(length + 4)));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 8 + length + std::size_t(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        at += length + 12;
+    }
+    return bytes;
+}
+
 } // namespace
 
 int png(const std::uint8_t* data, std::size_t size) {
-    checkImage(gfx::PngDecoder::decode(core::Data(data, size), 2.0));
+    auto bytes = withChunkCrcsFixed(data, size);
+    checkImage(gfx::PngDecoder::decode(core::Data(std::move(bytes)), 2.0));
     return 0;
 }
 

@@ -13,9 +13,16 @@ void NavigaitonController::viewDidLoad() {
 
 void NavigaitonController::pushViewController_animated(std::shared_ptr<ui::ViewController> viewController,
                                                        bool animated) {
-    if (auto recognizer = interactivePopGestureRecognizer())
+    auto recognizer = interactivePopGestureRecognizer();
+    bool wasEnabled = recognizer && recognizer->isEnabled();
+    if (recognizer)
         recognizer->setEnabled(false);
+    std::size_t before = viewControllers().size();
     NavigationController::pushViewController_animated(std::move(viewController), animated);
+    // A refused push (the screen is on the stack already) shows nothing, so no did-show report
+    // would switch the swipe back on: it goes back to what it was.
+    if (recognizer && viewControllers().size() == before)
+        recognizer->setEnabled(wasEnabled);
 }
 
 void NavigaitonController::navigationController_didShowViewController_animated(ui::NavigationController&,

@@ -90,7 +90,60 @@ private:
     std::string m_error;
 };
 
+// The nlohmann document of a value; false when it is nested too deep.
+bool toDocument(const Value& value, nlohmann::json& out, std::size_t depth) {
+    using json = nlohmann::json;
+    switch (value.type()) {
+    case Value::Type::Null:
+    case Value::Type::Data:
+    case Value::Type::Date:
+        out = nullptr;
+        return true;
+    case Value::Type::Bool:
+        out = *value.asBool();
+        return true;
+    case Value::Type::Integer:
+        out = *value.asInteger();
+        return true;
+    case Value::Type::Real:
+        // nlohmann writes a number that is not finite as null too.
+        out = *value.asReal();
+        return true;
+    case Value::Type::String:
+        out = *value.asString();
+        return true;
+    case Value::Type::Array:
+        if (depth >= Json::maxDepth)
+            return false;
+        out = json::array();
+        for (auto& item : *value.asArray()) {
+            json element;
+            if (!toDocument(item, element, depth + 1))
+                return false;
+            out.push_back(std::move(element));
+        }
+        return true;
+    case Value::Type::Dictionary:
+        if (depth >= Json::maxDepth)
+            return false;
+        out = json::object();
+        for (auto& [key, item] : *value.asDictionary()) {
+            if (!toDocument(item, out[key], depth + 1))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<std::string> Json::write(const Value& value) {
+    nlohmann::json document;
+    if (!toDocument(value, document, 0))
+        return std::nullopt;
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::optional<Value> Json::parse(std::string_view text, std::string* error) {
     ValueBuilder builder;

@@ -45,6 +45,13 @@ std::optional<std::string> Settings::string(std::string_view key) {
     return *v->asString();
 }
 
+std::optional<bool> Settings::boolean(std::string_view key) {
+    auto v = value(key);
+    if (!v || v->type() != Value::Type::Bool)
+        return std::nullopt;
+    return v->asBool();
+}
+
 void Settings::reload() {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);

@@ -49,9 +49,15 @@ std::shared_ptr<Image> Image::fromPixels(int pixelWidth, int pixelHeight, std::v
     return std::shared_ptr<Image>(new Image(pixelWidth, pixelHeight, std::move(shared), usableScale(scale)));
 }
 
-std::shared_ptr<Image> Image::resizableWithCapInsets(EdgeInsets insets) const {
+std::shared_ptr<Image> Image::empty() {
+    static const auto none = std::make_shared<const std::vector<std::uint32_t>>();
+    return std::shared_ptr<Image>(new Image(0, 0, none, 1.0));
+}
+
+std::shared_ptr<Image> Image::resizableImageWithCapInsets(EdgeInsets insets) const {
+    auto inset = [](double value) { return std::isfinite(value) && value > 0 ? value : 0.0; };
     std::shared_ptr<Image> copy(new Image(m_pixelWidth, m_pixelHeight, m_pixels, m_scale));
-    copy->m_capInsets = insets;
+    copy->m_capInsets = {inset(insets.top), inset(insets.left), inset(insets.bottom), inset(insets.right)};
     copy->m_resizable = true;
     return copy;
 }

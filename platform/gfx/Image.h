@@ -27,19 +27,26 @@ public:
     // pixel count does not match it.
     static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight,
                                              std::vector<std::uint32_t> pixels, double scale = 1.0);
+    // A valid image without content: zero size, no pixels, draws nothing (what a bar is given to
+    // show no background or no shadow line).
+    static std::shared_ptr<Image> empty();
 
     Size size() const { return {m_pixelWidth / m_scale, m_pixelHeight / m_scale}; }
+    bool isEmpty() const { return m_pixelWidth == 0 || m_pixelHeight == 0; }
     double scale() const { return m_scale; }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
+    // Null for an empty image.
     const std::uint32_t* pixels() const { return m_pixels->data(); }
     std::uint32_t pixelAt(int x, int y) const {
         return (*m_pixels)[static_cast<std::size_t>(y) * m_pixelWidth + x];
     }
 
     // The same pixels, stretched between the insets (points) when drawn at another size: the
-    // corners keep their size, the edges stretch along their length, the centre both ways.
-    std::shared_ptr<Image> resizableWithCapInsets(EdgeInsets insets) const;
+    // corners keep their size, the edges stretch along their length, the centre both ways. An
+    // inset is never negative: one computed below zero (half the height less one, for an image
+    // under two points) or not a number counts as 0.
+    std::shared_ptr<Image> resizableImageWithCapInsets(EdgeInsets insets) const;
     const EdgeInsets& capInsets() const { return m_capInsets; }
     bool isResizable() const { return m_resizable; }
 

@@ -85,7 +85,7 @@ ImageContext::~ImageContext() = default;
 
 void ImageContext::drawImage(const Image& image, Rect rect) {
     cairo_t* cr = m_state->cairo;
-    if (!cr || !usable(rect))
+    if (!cr || !usable(rect) || image.isEmpty())
         return;
     int w = image.pixelWidth(), h = image.pixelHeight();
     // Cairo only reads a source surface; the image itself stays immutable.

@@ -1,5 +1,6 @@
 #include "platform/ui/Animator.h"
 
+#include "platform/core/Check.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ Animator::~Animator() {
 
 void Animator::animate(const Parameters& parameters, const std::function<void()>& changes,
                        Completion completion) {
+    CORE_CHECK(core::RunLoop::isMainThread(), "animations run on the main thread only");
     auto group = std::make_shared<Group>();
     group->completion = std::move(completion);
     m_contexts.push_back({parameters, group});
@@ -174,7 +176,7 @@ void Animator::updateObserver() {
         m_loop.removeTurnObserver(*m_observer);
         m_observer.reset();
     } else if (!m_running.empty() && !m_observer) {
-        m_observer = m_loop.addTurnObserver([this] { tick(); });
+        m_observer = m_loop.addTurnObserver(core::TurnPhase::Animation, [this] { tick(); });
     }
 }
 

@@ -32,9 +32,12 @@ class View;
 // Time comes from the run loop's clock only. Each animation gets a run loop timer at its exact
 // end; that timer finishes it: the presentation value goes back to the model value and, once
 // every animation of its block has ended, the block's completion runs with finished = true if
-// none of them was cut short. Between start and end the animator's run loop turn observer sets
-// each view's presentation value for "now". So a test that advances a virtual clock by 0.3 s sees
-// a 0.3 s animation end exactly then, and one of 0.5 s 60% through its curve.
+// none of them was cut short. Between start and end the animator is the run loop's frame tick: it
+// observes the Animation phase of every turn and sets each view's presentation value for "now",
+// and while it observes, the loop turns at the display's frame rate, so a renderer drawing in the
+// Display phase sees every frame. With nothing running it lets go of the phase and the loop
+// schedules nothing for it. So a test that advances a virtual clock by 0.3 s sees a 0.3 s
+// animation end exactly then, one of 0.5 s 60% through its curve, and every frame on the way.
 //
 // Cut short means: replaced by a newer animation of the same property, or its view left the
 // window. Those completions (finished = false) run on the next turn, never inside the call that

@@ -1,6 +1,9 @@
 #include "platform/ui/Application.h"
 
+#include "platform/core/History.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/services/net/URL.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -25,7 +28,7 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
     return windows;
 }
 
-void Application::makeKeyWindow(const std::shared_ptr<Window>& window) {
+void Application::makeKeyWindow(std::shared_ptr<Window> window) {
     std::erase_if(m_windows, [](const auto& weak) { return weak.expired(); });
     bool listed = std::any_of(m_windows.begin(), m_windows.end(),
                               [&](const auto& weak) { return weak.lock() == window; });
@@ -41,10 +44,36 @@ void Application::deliver(void (ApplicationDelegate::*callback)(Application&),
     core::NotificationCenter::defaultCenter().post(notification, this);
 }
 
+namespace {
+
+// The URL of launch options, when they carry an absolute one.
+std::optional<net::URL> launchURL(const Application::LaunchOptions& options) {
+    if (!options)
+        return std::nullopt;
+    auto found = options->find(ApplicationLaunchOptionsURLKey);
+    if (found == options->end() || !found->second.asString())
+        return std::nullopt;
+    auto url = net::URL::withString(*found->second.asString());
+    if (!url || url->scheme().empty())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
 bool Application::finishLaunching(const LaunchOptions& options) {
     bool answer = true;
     if (auto delegate = m_delegate)
         answer = delegate->application_didFinishLaunchingWithOptions(*this, options);
+    // As on the phone, an app launched by a URL is handed the URL once it has said it launched.
+    if (auto url = launchURL(options); url && answer) {
+        core::Value::Dictionary urlOptions;
+        if (auto source = options->find(ApplicationLaunchOptionsSourceApplicationKey);
+            source != options->end())
+            urlOptions.emplace(ApplicationOpenURLOptionsSourceApplicationKey, source->second);
+        postInbound(
+            [url = *url, urlOptions](Application& application) { application.deliverURL(url, urlOptions); });
+    }
     core::NotificationCenter::defaultCenter().post(ApplicationDidFinishLaunchingNotification, this,
                                                    options ? core::Value(*options) : core::Value());
     if (auto delegate = m_delegate) {
@@ -115,6 +144,7 @@ void Application::deliverMemoryWarning() {
         collectControllers(window->rootViewController(), controllers);
     for (auto& controller : controllers)
         controller->didReceiveMemoryWarning();
+    core::NotificationCenter::defaultCenter().post(ApplicationDidReceiveMemoryWarningNotification, this);
 }
 
 void Application::setStatusBarAppearance(StatusBarAppearance appearance) {
@@ -161,8 +191,59 @@ void Application::updateStatusBarAppearance() {
 }
 
 bool Application::openURL(const std::string& url) {
-    m_openedURLs.push_back(url);
+    core::appendKeepingLast(m_openedURLs, url, openedURLsLimit);
     return m_urlOpener ? m_urlOpener(url) : false;
+}
+
+void Application::postInbound(std::function<void(Application&)> block) {
+    std::uint64_t generation = m_generation.load();
+    core::RunLoop::main().post([generation, block = std::move(block)] {
+        Application& application = sharedApplication();
+        if (application.m_generation.load() == generation && !application.m_terminated)
+            block(application);
+    });
+}
+
+bool Application::receiveURL(std::string_view text, core::Value::Dictionary options) {
+    auto url = net::URL::withString(text);
+    if (!url || url->scheme().empty())
+        return false;
+    postInbound([url = std::move(*url), options = std::move(options)](Application& application) {
+        application.deliverURL(url, options);
+    });
+    return true;
+}
+
+void Application::yieldToAnotherApp() {
+    postInbound([](Application& application) {
+        if (application.m_state == ApplicationState::Active)
+            application.enterBackground();
+    });
+}
+
+void Application::deliverURL(const net::URL& url, const core::Value::Dictionary& options) {
+    if (m_state == ApplicationState::Background)
+        enterForeground();
+    auto delegate = m_delegate;
+    if (!delegate)
+        return;
+    // An answer, yes or no, means the delegate implements the newer operation.
+    if (!delegate->application_openURL_options(*this, url, options).has_value())
+        delegate->application_handleOpenURL(*this, url);
+}
+
+void Application::receiveDeviceToken(core::Data token) {
+    postInbound([token = std::move(token)](Application& application) {
+        if (auto delegate = application.m_delegate)
+            delegate->application_didRegisterForRemoteNotificationsWithDeviceToken(application, token);
+    });
+}
+
+void Application::receiveRemoteNotification(core::Value::Dictionary payload) {
+    postInbound([payload = std::move(payload)](Application& application) {
+        if (auto delegate = application.m_delegate)
+            delegate->application_didReceiveRemoteNotification(application, payload);
+    });
 }
 
 void Application::registerUserNotificationSettings(const UserNotificationSettings& settings) {
@@ -179,6 +260,7 @@ std::optional<UserNotificationSettings> Application::currentUserNotificationSett
 
 void Application::reset() {
     // Moved out first: tearing down windows and screens may call back into the application.
+    ++m_generation;
     auto delegate = std::move(m_delegate);
     auto windows = std::move(m_windows);
     m_delegate.reset();

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "platform/core/Data.h"
+#include "platform/core/MemoryWarning.h"
 #include "platform/core/Value.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/UserNotificationSettings.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace net {
+class URL;
+}
 
 namespace ui {
 
@@ -27,6 +36,17 @@ inline const std::string ApplicationWillEnterForegroundNotification =
     "ApplicationWillEnterForegroundNotification";
 inline const std::string ApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
 inline const std::string ApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+// Memory runs short; memory caches empty themselves when they hear it.
+inline const std::string ApplicationDidReceiveMemoryWarningNotification = core::MemoryWarningNotification;
+
+// Launch-option keys: the URL the app was started with (a string) and the app that asked for
+// the start.
+inline const std::string ApplicationLaunchOptionsURLKey = "ApplicationLaunchOptionsURLKey";
+inline const std::string ApplicationLaunchOptionsSourceApplicationKey =
+    "ApplicationLaunchOptionsSourceApplicationKey";
+// Open-URL option keys: the identifier of the app that handed the URL over (a string).
+inline const std::string ApplicationOpenURLOptionsSourceApplicationKey =
+    "ApplicationOpenURLOptionsSourceApplicationKey";
 
 enum class ApplicationState { Active, Inactive, Background };
 
@@ -49,8 +69,18 @@ enum class ApplicationState { Active, Inactive, Background };
 // mode those calls decide and the screens' answers are not asked.
 //
 // Outside the app. Opening a URL asks the URL opener that the platform's shell (or a test)
-// installs; without one nothing can open it. Registering user-notification settings keeps them
-// and tells the registration handler, the stand-in for the system's permission prompt.
+// installs; without one nothing can open it; the latest URLs asked for are kept. Registering
+// user-notification settings keeps them and tells the registration handler, the stand-in for
+// the system's permission prompt.
+//
+// Into the app. The outside world (another app returning, the system) hands the app a URL with
+// its options, a device token or a remote notification's payload through receiveURL,
+// receiveDeviceToken and receiveRemoteNotification, from any thread. Each reaches the delegate on
+// a later turn of the main run loop, never inside the caller's call. A URL that finds the app in
+// the background brings it to the foreground first (will enter foreground, did become active),
+// then goes to the delegate (see ApplicationDelegate for which of its two URL operations). An app
+// launched with a URL in its launch options gets that URL the same way once its launch callback
+// has answered true. Nothing reaches an app that has terminated.
 //
 // The application owns the delegate the platform made for it; on the phone the reference is
 // weak and the platform keeps the delegate alive, which comes to the same.
@@ -80,7 +110,8 @@ public:
     void enterBackground();
     void enterForeground();
     void terminate();
-    // Every view controller of every window hears didReceiveMemoryWarning.
+    // Every view controller of every window hears didReceiveMemoryWarning, then the observers of
+    // ApplicationDidReceiveMemoryWarningNotification.
     void deliverMemoryWarning();
 
     // Status bar.
@@ -95,12 +126,23 @@ public:
 
     // Answers whether something opened it.
     bool openURL(const std::string& url);
+    // The entry of the outside world, safe from any thread. A text that is not an absolute URL
+    // is refused (false) and delivers nothing.
+    bool receiveURL(std::string_view url, core::Value::Dictionary options = {});
+    // Another app comes to the front (a chat app that was handed a message): on a later turn of
+    // the main run loop an active app resigns and enters the background, as when the phone
+    // switches apps. Safe from any thread.
+    void yieldToAnotherApp();
+    void receiveDeviceToken(core::Data token);
+    void receiveRemoteNotification(core::Value::Dictionary payload);
     void registerUserNotificationSettings(const UserNotificationSettings& settings);
     std::optional<UserNotificationSettings> currentUserNotificationSettings() const;
 
     // The system's side, for the platform's shell and for tests.
     void setURLOpener(URLOpener opener) { m_urlOpener = std::move(opener); }
-    // Every URL the app asked to open, in order, opened or not.
+    // The URLs the app asked to open, opened or not, oldest first: the latest
+    // openedURLsLimit of them.
+    static constexpr std::size_t openedURLsLimit = 100;
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
     void setUserNotificationRegistrationHandler(RegistrationHandler handler) {
         m_registrationHandler = std::move(handler);
@@ -117,10 +159,13 @@ private:
     friend class Window;
 
     Application() = default;
-    void makeKeyWindow(const std::shared_ptr<Window>& window);
+    void makeKeyWindow(std::shared_ptr<Window> window);
     void deliver(void (ApplicationDelegate::*callback)(Application&), const std::string& notification);
     void resignActive();
     void becomeActive();
+    // Runs the block on a later turn of the main run loop unless the application is reset first.
+    void postInbound(std::function<void(Application&)> block);
+    void deliverURL(const net::URL& url, const core::Value::Dictionary& options);
     // The screen whose answers govern the status bar; none without a key window.
     std::shared_ptr<ViewController> statusBarController() const;
 
@@ -136,6 +181,9 @@ private:
 
     URLOpener m_urlOpener;
     std::vector<std::string> m_openedURLs;
+    // Counts resets: what the outside world handed a former application is not delivered to the
+    // next (test isolation).
+    std::atomic<std::uint64_t> m_generation{0};
     RegistrationHandler m_registrationHandler;
     std::vector<UserNotificationSettings> m_registrations;
 };

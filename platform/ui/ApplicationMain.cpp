@@ -1,6 +1,8 @@
 #include "platform/ui/ApplicationMain.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/services/net/URL.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Storyboard.h"
@@ -26,7 +28,20 @@ bool startApplication(const std::shared_ptr<Storyboard>& storyboard,
     return application.finishLaunching(launchOptions);
 }
 
-int applicationMain(int, char**, const std::shared_ptr<Storyboard>& storyboard,
+Application::LaunchOptions launchOptionsFromArguments(int argc, const char* const* argv) {
+    if (argc < 2 || !argv || !argv[1])
+        return std::nullopt;
+    if (argc > 2)
+        core::log("launch: only the first argument is read; %d more left out", argc - 2);
+    auto url = net::URL::withString(argv[1]);
+    if (!url || url->scheme().empty()) {
+        core::log("launch: the argument is not an absolute URL; launching without it");
+        return std::nullopt;
+    }
+    return core::Value::Dictionary{{ApplicationLaunchOptionsURLKey, url->absoluteString()}};
+}
+
+int applicationMain(int argc, char** argv, const std::shared_ptr<Storyboard>& storyboard,
                     const ApplicationDelegateFactory& makeDelegate) {
     core::RunLoop& loop = core::RunLoop::main();
     // Set up before anything else, so that a signal during the launch ends the run as well.
@@ -36,7 +51,7 @@ int applicationMain(int, char**, const std::shared_ptr<Storyboard>& storyboard,
             loop.stop();
         });
     });
-    startApplication(storyboard, makeDelegate);
+    startApplication(storyboard, makeDelegate, launchOptionsFromArguments(argc, argv));
     loop.run();
     // Work still queued is dropped here, while everything it refers to still exists.
     Animator::main().reset();

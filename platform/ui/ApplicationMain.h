@@ -21,10 +21,17 @@ bool startApplication(const std::shared_ptr<Storyboard>& storyboard,
                       const ApplicationDelegateFactory& makeDelegate,
                       const Application::LaunchOptions& launchOptions = std::nullopt);
 
-// The entry of an app: startApplication, then the main run loop until the process is asked to
-// end. SIGINT or SIGTERM makes the loop deliver the application's termination (resign active,
-// enter background, will terminate) and stop; then this answers 0. The arguments are the
-// process's; the platform reads none of them.
+// The launch options of a process started with these arguments. The desktop starts an app to
+// open a URL by passing the URL as its one argument ("stickers wx123://response?..."): that
+// makes launch options holding it under ApplicationLaunchOptionsURLKey. No argument gives none;
+// an argument that is not an absolute URL, and any further argument, is left out with a note on
+// the console (which does not repeat it: URLs may carry tokens).
+Application::LaunchOptions launchOptionsFromArguments(int argc, const char* const* argv);
+
+// The entry of an app: startApplication with the launch options of its arguments, then the main
+// run loop until the process is asked to end. SIGINT or SIGTERM makes the loop deliver the
+// application's termination (resign active, enter background, will terminate) and stop; then
+// this answers 0.
 int applicationMain(int argc, char** argv, const std::shared_ptr<Storyboard>& storyboard,
                     const ApplicationDelegateFactory& makeDelegate);
 

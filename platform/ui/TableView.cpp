@@ -13,9 +13,14 @@ double usableHeight(double height) {
 
 } // namespace
 
-TableView::TableView(gfx::Rect frame) : View(frame) {
+TableView::TableView(gfx::Rect frame) : ScrollView(frame) {
     // The first layout loads the rows, whatever the size.
     setNeedsLayout();
+}
+
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    ScrollView::setDelegate(delegate);
+    m_delegate = std::move(delegate);
 }
 
 // Data
@@ -60,6 +65,7 @@ void TableView::loadGeometry() {
         m_sections.push_back(std::move(section));
     }
     m_contentHeight = y;
+    setContentSize({bounds().width(), m_contentHeight});
     m_loaded = true;
     m_loading = false;
 }
@@ -96,11 +102,6 @@ gfx::Rect TableView::rectForRowAtIndexPath(IndexPath indexPath) {
         return {};
     auto& section = m_sections[indexPath.section];
     return {0, section.rowTops[indexPath.row], bounds().width(), section.rowHeights[indexPath.row]};
-}
-
-gfx::Size TableView::contentSize() {
-    loadIfNeeded();
-    return {bounds().width(), m_contentHeight};
 }
 
 std::vector<IndexPath> TableView::rowsInRect(gfx::Rect rect) const {
@@ -174,11 +175,13 @@ TableView::dequeueReusableCellWithIdentifier_forIndexPath(const std::string& reu
     return std::make_shared<TableViewCell>(reuseIdentifier);
 }
 
-void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
+void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
     cell->removeFromSuperview();
     // A cell without an identifier cannot be asked for again; it simply goes.
-    if (!cell->reuseIdentifier().empty())
-        m_reusePool[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().empty())
+        return;
+    auto& pool = m_reusePool[cell->reuseIdentifier()];
+    pool.push_back(std::move(cell));
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) const {
@@ -227,15 +230,11 @@ void TableView::layoutVisibleCells() {
         m_selectedRow.reset();
         m_touchedRow.reset();
         loadGeometry();
-        gfx::Rect shown = bounds();
-        double y = std::clamp(shown.origin.y, 0.0, maximumOffsetY());
-        if (y != shown.origin.y) {
-            shown.origin.y = y;
-            performWithoutAnimation([&] { setBounds(shown); });
-        }
+        keepContentOffsetInRange();
     } else {
         loadIfNeeded();
     }
+    setContentSize({bounds().width(), m_contentHeight});
 
     auto wanted = rowsInRect(bounds());
     for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
@@ -271,19 +270,7 @@ void TableView::layoutVisibleCells() {
 
 // Scrolling
 
-double TableView::maximumOffsetY() const {
-    return std::max(0.0, m_contentHeight - bounds().height());
-}
-
-void TableView::setContentOffset(gfx::Point offset, bool animated) {
-    gfx::Rect shown = bounds();
-    shown.origin = offset;
-    if (animated)
-        animate(scrollAnimationDuration, 0,
-                AnimationOptions::BeginFromCurrentState | AnimationOptions::AllowUserInteraction,
-                [&] { setBounds(shown); });
-    else
-        setBounds(shown);
+void TableView::contentOffsetDidChange() {
     layoutVisibleCells();
 }
 
@@ -313,7 +300,8 @@ void TableView::scrollToRowAtIndexPath_atScrollPosition_animated(IndexPath index
             y = row.maxY() - height;
         break;
     }
-    setContentOffset({contentOffset().x, std::clamp(y, 0.0, maximumOffsetY())}, animated);
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset({contentOffset().x, y}, animated);
 }
 
 } // namespace ui

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "platform/ui/View.h"
 
 #include <cstddef>
 #include <functional>
@@ -28,25 +28,21 @@ enum class TableViewSeparatorStyle { None, SingleLine };
 // heights when it loads: at its first layout, and again at each reloadData(). Between loads it
 // keeps what it was told, so a data source that changes must ask for a reload.
 //
-// Scrolling. The content offset is the origin of the table's bounds: what the top-left corner
-// shows of the content, which is as wide as the table and as tall as all its sections. Only the
-// rows that the bounds show have cells: the table asks for a cell when a row comes into view and
-// puts it back in the pool of its reuse identifier when the row goes, so a long list costs no
-// more cells than the screen shows. Changing the offset lays the cells out at once.
+// Scrolling. The table is a scroll view (see ScrollView) whose content is as wide as the table and
+// as tall as all its sections. Only the rows that the bounds show have cells: the table asks for a
+// cell when a row comes into view and puts it back in the pool of its reuse identifier when the
+// row goes, so a long list costs no more cells than the screen shows. Every change of the offset
+// (a finger, a deceleration, a program) lays the cells out at once.
 //
 // Touches. A finger on a row highlights it (the cell and the delegate hear it); lifting the
-// finger on it selects the row, unhighlights it and tells the delegate. A finger that wanders off
-// or a gesture that takes the touch (a tap recogniser inside a cell) only unhighlights.
-//
-// Where this differs from the phone: there is no finger scrolling or bouncing, and an animated
-// scroll moves the model offset at once (cells are laid out for where it ends) while the
-// presentation slides there.
-class TableView : public View {
+// finger on it selects the row, unhighlights it and tells the delegate. A finger that wanders off,
+// starts dragging the table or is taken by another gesture (a tap recogniser inside a cell) only
+// unhighlights.
+class TableView : public ScrollView {
 public:
     using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
 
     static constexpr double defaultRowHeight = 44;
-    static constexpr double scrollAnimationDuration = 0.3;
     // How far a finger may move before the touch is no longer a tap on its row, in points.
     static constexpr double tapMovementLimit = 10;
 
@@ -56,8 +52,9 @@ public:
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
         m_dataSource = std::move(dataSource);
     }
+    // The delegate is also the scroll view's delegate.
     std::shared_ptr<TableViewDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(std::weak_ptr<TableViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
 
     // The heights used where the delegate does not answer. Negative or non-finite heights count
     // as 0, wherever they come from.
@@ -97,11 +94,8 @@ public:
     // Where the row lies in the content; an empty rectangle for a row that does not exist.
     gfx::Rect rectForRowAtIndexPath(IndexPath indexPath);
 
-    gfx::Point contentOffset() const { return bounds().origin; }
-    void setContentOffset(gfx::Point offset, bool animated);
-    gfx::Size contentSize();
-    // Brings the row into view at the position, within the content (an offset between 0 and the
-    // content's height less the bounds' height). A row that does not exist changes nothing.
+    // Brings the row into view at the position, within the content (an offset between the minimum
+    // and the maximum content offset). A row that does not exist changes nothing.
     void scrollToRowAtIndexPath_atScrollPosition_animated(IndexPath indexPath,
                                                           TableViewScrollPosition position, bool animated);
 
@@ -118,6 +112,9 @@ public:
     void touchesEnded(const Touch& touch) override;
     void touchesCancelled(const Touch& touch) override;
 
+protected:
+    void contentOffsetDidChange() override;
+
 private:
     struct Section {
         double top = 0;
@@ -133,8 +130,7 @@ private:
     bool contains(IndexPath indexPath) const;
     std::vector<IndexPath> rowsInRect(gfx::Rect rect) const;
     void layoutVisibleCells();
-    void enqueue(const std::shared_ptr<TableViewCell>& cell);
-    double maximumOffsetY() const;
+    void enqueue(std::shared_ptr<TableViewCell> cell);
     void endHighlight();
 
     std::weak_ptr<TableViewDataSource> m_dataSource;

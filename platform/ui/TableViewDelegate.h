@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollViewDelegate.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,13 +10,11 @@ namespace ui {
 
 class TableView;
 
-// How a table lays out its rows and what it tells about touches on them. Every question is
-// optional: a height left unanswered (none) is the table's own (rowHeight, sectionHeaderHeight,
-// sectionFooterHeight), and the notifications do nothing unless overridden.
-class TableViewDelegate {
+// How a table lays out its rows and what it tells about touches on them and its scrolling. Every
+// question is optional: a height left unanswered (none) is the table's own (rowHeight,
+// sectionHeaderHeight, sectionFooterHeight), and the notifications do nothing unless overridden.
+class TableViewDelegate : public ScrollViewDelegate {
 public:
-    virtual ~TableViewDelegate() = default;
-
     virtual std::optional<double> tableView_heightForRowAtIndexPath(TableView& tableView,
                                                                     IndexPath indexPath);
     virtual std::optional<double> tableView_heightForHeaderInSection(TableView& tableView,

@@ -1,6 +1,10 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/core/Check.h"
+#include "platform/core/RunLoop.h"
+
 #include <cairo.h>
+#include <limits>
 #include <pango/pangocairo.h>
 #include <string>
 
@@ -45,8 +49,9 @@ PangoAlignment pangoAlignment(TextAlignment alignment) {
 } // namespace
 
 TextLayout::TextLayout(std::string_view text, const Font& font, std::optional<double> width, int maximumLines,
-                       TextAlignment alignment)
-    : m_layout(pango_layout_new(measuringContext())) {
+                       TextAlignment alignment) {
+    CORE_CHECK(core::RunLoop::isMainThread(), "text is measured on the main thread only");
+    m_layout = pango_layout_new(measuringContext());
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, font.family().c_str());
     pango_font_description_set_weight(description, font.weight() == Font::Weight::Bold ? PANGO_WEIGHT_BOLD
@@ -72,7 +77,9 @@ TextLayout::TextLayout(std::string_view text, const Font& font, std::optional<do
             pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);
         }
     }
-    if (width && *width > 0) {
+    // Pango counts in 1/1024 points in an int: a width beyond that (an unbounded one, say) wraps
+    // nothing, and is left out rather than converted.
+    if (width && *width > 0 && *width * PANGO_SCALE < static_cast<double>(std::numeric_limits<int>::max())) {
         pango_layout_set_width(m_layout, static_cast<int>(*width * PANGO_SCALE));
         if (maximumLines == 1)
             pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);

@@ -44,13 +44,13 @@ bool View::gestureRecognizerShouldBegin(const GestureRecognizer&) const {
     return true;
 }
 
-void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
     if (!recognizer || recognizer->view().get() == this)
         return;
     if (auto previous = recognizer->view())
         previous->removeGestureRecognizer(*recognizer);
-    m_gestureRecognizers.push_back(recognizer);
     recognizer->m_view = weak_from_this();
+    m_gestureRecognizers.push_back(std::move(recognizer));
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer& recognizer) {

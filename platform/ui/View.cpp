@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/Check.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/MotionEffect.h"
@@ -11,10 +12,7 @@ namespace ui {
 
 namespace {
 
-// Tree invariants are checked in every build; a call that would break one does nothing.
-void refuse(const char* why) {
-    core::log("View: refused: %s", why);
-}
+constexpr const char* offMainThread = "views are used on the main thread only";
 
 } // namespace
 
@@ -88,18 +86,17 @@ void View::detachSubview(const View& view) {
         m_subviews.erase(m_subviews.begin() + index);
 }
 
-void View::place(const std::shared_ptr<View>& view, std::size_t index) {
+// `view` is a copy of its own: the caller's reference may be an element of the very list this
+// changes.
+void View::place(std::shared_ptr<View> view, std::size_t index) {
+    CORE_CHECK(core::RunLoop::isMainThread(), offMainThread);
     if (!view)
         return;
-    if (isDescendantOfView(*view)) {
-        refuse("a view cannot become its own ancestor");
+    if (!CORE_CHECK(!isDescendantOfView(*view), "a view cannot become its own ancestor"))
         return;
-    }
-    if (weak_from_this().expired()) {
-        refuse("a view takes subviews only while a std::shared_ptr holds it");
+    if (!CORE_CHECK(!weak_from_this().expired(),
+                    "a view takes subviews only while a std::shared_ptr holds it"))
         return;
-    }
-    std::shared_ptr<View> keep = view;
     auto oldSuperview = view->superview();
     if (oldSuperview.get() == this) {
         detachSubview(*view);
@@ -128,34 +125,34 @@ void View::place(const std::shared_ptr<View>& view, std::size_t index) {
     setNeedsLayout();
 }
 
-void View::addSubview(const std::shared_ptr<View>& view) {
-    place(view, m_subviews.size());
+void View::addSubview(std::shared_ptr<View> view) {
+    place(std::move(view), m_subviews.size());
 }
 
-void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
-    place(view, index);
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+    place(std::move(view), index);
 }
 
-void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View& sibling) {
-    insertSubviewNextTo(view, sibling, 1);
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View& sibling) {
+    insertSubviewNextTo(std::move(view), sibling, 1);
 }
 
-void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View& sibling) {
-    insertSubviewNextTo(view, sibling, 0);
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View& sibling) {
+    insertSubviewNextTo(std::move(view), sibling, 0);
 }
 
-void View::insertSubviewNextTo(const std::shared_ptr<View>& view, const View& sibling, std::size_t offset) {
+void View::insertSubviewNextTo(std::shared_ptr<View> view, const View& sibling, std::size_t offset) {
     if (!view || view.get() == &sibling)
         return;
     auto siblingIndex = indexOfSubview(sibling);
     if (siblingIndex < 0) {
-        place(view, m_subviews.size());
+        place(std::move(view), m_subviews.size());
         return;
     }
     auto own = indexOfSubview(*view);
     if (own >= 0 && own < siblingIndex)
         --siblingIndex;
-    place(view, static_cast<std::size_t>(siblingIndex) + offset);
+    place(std::move(view), static_cast<std::size_t>(siblingIndex) + offset);
 }
 
 void View::bringSubviewToFront(const View& view) {
@@ -171,6 +168,7 @@ void View::sendSubviewToBack(const View& view) {
 }
 
 void View::removeFromSuperview() {
+    CORE_CHECK(core::RunLoop::isMainThread(), offMainThread);
     auto parent = superview();
     if (!parent)
         return;
@@ -190,6 +188,9 @@ void View::removeFromSuperview() {
     }
     didMoveToSuperview();
     parent->setNeedsLayout();
+    // Marks inside this subtree go with it: it is a tree of its own now.
+    if (m_needsLayout || m_subtreeNeedsLayout)
+        scheduleLayoutPass();
 }
 
 void View::notifyWillMoveToWindow(View* newWindow) {
@@ -220,10 +221,10 @@ void View::didMoveToWindow() {}
 
 // Motion effects
 
-void View::addMotionEffect(const std::shared_ptr<MotionEffect>& effect) {
+void View::addMotionEffect(std::shared_ptr<MotionEffect> effect) {
     if (!effect || std::find(m_motionEffects.begin(), m_motionEffects.end(), effect) != m_motionEffects.end())
         return;
-    m_motionEffects.push_back(effect);
+    m_motionEffects.push_back(std::move(effect));
 }
 
 void View::removeMotionEffect(const MotionEffect& effect) {

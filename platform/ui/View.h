@@ -49,17 +49,24 @@ enum class ContentMode {
 // ancestors (or the view itself) is a window; the window class answers isWindow(). Moving into
 // or out of a window is announced to the whole subtree (willMoveToWindow/didMoveToWindow), and
 // leaving a window cuts short the animations running in the subtree. The tree never has a cycle:
-// a view cannot be added to itself or to one of its descendants; such a call is refused with a
-// message on the console.
+// adding a view to itself or to one of its descendants fails a check (CORE_CHECK: the process
+// aborts in debug and test builds; a release build refuses the call with a message). The tree is
+// touched on the main thread only, which is checked the same way. Functions that keep a view
+// they are given take its std::shared_ptr by value, so passing an element of subviews() itself
+// is safe.
 //
 // Model and presentation. Setters change the model value at once. Inside an animation block
 // (View::animate) the animator also records the change and, until the animation ends, the
 // presentation value (what the screen shows) moves from the old value to the new one with the
 // run loop's clock. Hit testing, layout and conversions use model values, as on the phone.
 //
-// Layout. setNeedsLayout() marks a view; the layout pass at the next run loop turn (or an explicit
-// layoutIfNeeded()) calls layoutSubviews() on every marked view of the tree, top down. A change of
-// the bounds' size and adding a subview mark the view.
+// Layout. setNeedsLayout() marks a view and the way up to its tree's root (a window, or the top
+// of a tree off screen), and asks the run loop's Layout phase for one pass over that root. The
+// pass (or an explicit layoutIfNeeded()) calls layoutSubviews() on every marked view, top down,
+// and walks down only where something is marked; views marked during the pass are laid out in
+// the same pass. So however many views ask, each tree gets one pass per turn, after the
+// animations of the turn and before drawing. A change of the bounds' size and adding a subview
+// mark the view.
 class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     using AnimationCompletion = std::function<void(bool finished)>;
@@ -118,12 +125,12 @@ public:
     std::shared_ptr<View> superview() const { return m_superview.lock(); }
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
     // Adds on top of the other subviews; a subview already here moves to the top.
-    void addSubview(const std::shared_ptr<View>& view);
+    void addSubview(std::shared_ptr<View> view);
     // index past the end adds on top.
-    void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
+    void insertSubview(std::shared_ptr<View> view, std::size_t index);
     // When the sibling is not a subview, the view is added on top.
-    void insertSubviewAbove(const std::shared_ptr<View>& view, const View& sibling);
-    void insertSubviewBelow(const std::shared_ptr<View>& view, const View& sibling);
+    void insertSubviewAbove(std::shared_ptr<View> view, const View& sibling);
+    void insertSubviewBelow(std::shared_ptr<View> view, const View& sibling);
     void bringSubviewToFront(const View& view);
     void sendSubviewToBack(const View& view);
     void removeFromSuperview();
@@ -172,14 +179,14 @@ public:
     virtual bool gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const;
 
     // Gesture recognisers, owned by the view.
-    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
         return m_gestureRecognizers;
     }
 
     // Motion effects (tilt), owned by the view, in the order added.
-    void addMotionEffect(const std::shared_ptr<MotionEffect>& effect);
+    void addMotionEffect(std::shared_ptr<MotionEffect> effect);
     void removeMotionEffect(const MotionEffect& effect);
     const std::vector<std::shared_ptr<MotionEffect>>& motionEffects() const { return m_motionEffects; }
 
@@ -199,11 +206,15 @@ private:
     friend class Animator;
 
     // Inserts at the index among the other subviews (the view itself left out), moving it from
-    // wherever it is; refuses anything that would make a cycle.
-    void place(const std::shared_ptr<View>& view, std::size_t index);
+    // wherever it is; checks that it makes no cycle.
+    void place(std::shared_ptr<View> view, std::size_t index);
     void detachSubview(const View& view);
     // Places the view just below (offset 0) or just above (offset 1) the sibling.
-    void insertSubviewNextTo(const std::shared_ptr<View>& view, const View& sibling, std::size_t offset);
+    void insertSubviewNextTo(std::shared_ptr<View> view, const View& sibling, std::size_t offset);
+    // Marks the way up from this view and asks for a pass over its root, unless one is asked for.
+    void scheduleLayoutPass();
+    // Lays out the tree under this root until nothing in it is marked.
+    void runLayoutPass();
     std::ptrdiff_t indexOfSubview(const View& view) const;
     void setPresentationValue(AnimatableProperty property, std::optional<AnimationValue> value);
     std::shared_ptr<View> windowUnder(View* superview) const;
@@ -229,7 +240,10 @@ private:
     std::string m_accessibilityIdentifier;
     bool m_userInteractionEnabled = true;
     bool m_needsLayout = false;
-    bool m_layoutPassPending = false;
+    // A view below this one is marked.
+    bool m_subtreeNeedsLayout = false;
+    // On a root: alive while its pass is asked for or running.
+    std::weak_ptr<void> m_layoutPass;
 
     std::weak_ptr<View> m_superview;
     std::vector<std::shared_ptr<View>> m_subviews;

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/Check.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -66,18 +67,23 @@ std::shared_ptr<ViewController> ViewController::parentViewController() const {
     return m_parent ? m_parent->weak_from_this().lock() : nullptr;
 }
 
-void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+// `child` is a copy of its own: the caller's reference may be an element of the children of the
+// parent it leaves.
+void ViewController::addChildViewController(std::shared_ptr<ViewController> child) {
+    CORE_CHECK(core::RunLoop::isMainThread(), "view controllers are used on the main thread only");
     if (!child || child->m_parent == this)
         return;
-    if (child->isAncestorOrSelf(*this)) {
-        core::log("Refusing to make a view controller a child of itself or of one of its descendants");
+    if (!CORE_CHECK(!child->isAncestorOrSelf(*this),
+                    "a view controller cannot become a child of itself or of one of its descendants"))
         return;
-    }
+    // A presented screen belongs to the one presenting it: as a child it would have two owners.
+    if (!CORE_CHECK(!child->m_presenting.lock(), "a presented view controller cannot become a child"))
+        return;
     if (child->m_parent)
         child->removeFromParentViewController();
     child->willMoveToParentViewController(this);
-    m_children.push_back(child);
     child->m_parent = this;
+    m_children.push_back(std::move(child));
 }
 
 void ViewController::removeFromParentViewController() {

@@ -47,7 +47,8 @@ enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
 //
 // Children. A controller owns its children and a child knows its parent without owning it (the
 // parent clears the link when it goes); a controller has one parent, so adding it to another
-// parent first removes it from the old one. Adding calls
+// parent first removes it from the old one, and a presented controller, which belongs to its
+// presenter, cannot be added at all. Adding calls
 // willMoveToParentViewController with the new parent; removing calls didMoveToParentViewController
 // with none; the container calls the other two, as on the phone.
 //
@@ -110,9 +111,10 @@ public:
     // Children.
     const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return m_children; }
     std::shared_ptr<ViewController> parentViewController() const;
-    // A child already here stays where it is; a controller that is this one or one of its
-    // ancestors is refused with a message on the console.
-    void addChildViewController(const std::shared_ptr<ViewController>& child);
+    // A child already here stays where it is. A controller that is this one or one of its
+    // ancestors, or one that is presented, fails a check (CORE_CHECK: an abort in debug and test
+    // builds, a refusal with a message in release builds).
+    void addChildViewController(std::shared_ptr<ViewController> child);
     void removeFromParentViewController();
     virtual void willMoveToParentViewController(ViewController* parent);
     virtual void didMoveToParentViewController(ViewController* parent);

@@ -125,3 +125,27 @@ TEST_F(NavigaitonControllerTest, ASwipeCannotBeginWhileAPushedScreenSlidesInAndW
     navigation->pushViewController_animated(probe("C"), false);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
+
+TEST_F(NavigaitonControllerTest, ARefusedPushLeavesTheSwipeAsItWas) {
+    auto b = probe("B");
+    navigation->pushViewController_animated(b, false);
+    ASSERT_TRUE(swipeEnabled());
+
+    // Pushed again (a second tap on the same item): refused, and nothing will be shown.
+    navigation->pushViewController_animated(b, true);
+    navigation->pushViewController_animated(root, false);
+    navigation->pushViewController_animated(nullptr, false);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(swipeEnabled());
+    swipeBack();
+    advance(ui::NavigationController::transitionDuration);
+    EXPECT_EQ(navigation->topViewController(), root);
+
+    // Refused while a push slides in: still off until that push's screen is shown.
+    auto c = probe("C");
+    navigation->pushViewController_animated(c, true);
+    navigation->pushViewController_animated(c, true);
+    EXPECT_FALSE(swipeEnabled());
+    advance(ui::NavigationController::transitionDuration);
+    EXPECT_TRUE(swipeEnabled());
+}

@@ -1,3 +1,5 @@
+#include "platform/core/PropertyList.h"
+#include "tests/fixtures/LoopbackServer.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <cerrno>
@@ -5,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
@@ -21,11 +24,12 @@ namespace {
 
 const std::string runningLine = "stickers: running; Ctrl-C to quit";
 
-// The built app as a child process with a home of its own, its console (standard output and
-// error) on a pipe. The time limits only keep a fault from hanging the test.
+// The built app as a child process with a home of its own (and a bundle, when given), its console
+// (standard output and error) on a pipe. The time limits only keep a fault from hanging the test.
 class RunningApp {
 public:
-    explicit RunningApp(const std::string& home) {
+    explicit RunningApp(const std::string& home, std::vector<std::string> arguments = {},
+                        const std::string& bundle = {}) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             return;
@@ -36,18 +40,24 @@ public:
 
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
-            if (std::string_view(*entry).rfind("STICKERS_HOME=", 0) != 0)
+            std::string_view variable(*entry);
+            if (variable.rfind("STICKERS_HOME=", 0) != 0 && variable.rfind("STICKERS_BUNDLE=", 0) != 0)
                 environment.emplace_back(*entry);
         }
         environment.push_back("STICKERS_HOME=" + home);
+        if (!bundle.empty())
+            environment.push_back("STICKERS_BUNDLE=" + bundle);
         std::vector<char*> envp;
         for (auto& entry : environment)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
         std::string program = STICKERS_BINARY;
-        char* argv[] = {program.data(), nullptr};
+        std::vector<char*> argv{program.data()};
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
 
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -136,4 +146,59 @@ TEST(StickersBinaryTest, TheAppRunsUntilItIsAskedToStopAndThenEndsCleanly) {
         // Nothing else on the console: no key, no sanitizer report.
         EXPECT_EQ(app.output(), runningLine + "\n");
     }
+}
+
+TEST(StickersBinaryTest, AURLArgumentLaunchesTheAppWithItWhatIsNotAURLIsNotedAndLeftOut) {
+    struct Case {
+        std::string argument;
+        std::string console;
+    };
+    const Case cases[] = {
+        {"wx4f8a2c6e1b3d5079://response?type=send&code=0", runningLine + "\n"},
+        {"not a url",
+         "launch: the argument is not an absolute URL; launching without it\n" + runningLine + "\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        testing_support::TempDir home;
+        RunningApp app(home.path(), {c.argument});
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+        auto status = app.stop(SIGTERM, std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value()) << "still running after the signal";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << app.output();
+        EXPECT_EQ(app.output(), c.console);
+    }
+}
+
+TEST(StickersBinaryTest, ServersThatNeverAnswerDoNotHoldUpTheExit) {
+    // Every service server the settings can name, played by one that never answers.
+    testing_support::LoopbackServer hanging;
+    for (const char* path : {"/events", "/config", "/feedback/messages", "/feedback/replies"})
+        hanging.on(path, [&](const httplib::Request&, httplib::Response&) { hanging.hang(); });
+    // The shipped bundle, but for its settings.
+    testing_support::TempDir bundle;
+    for (auto& entry : std::filesystem::directory_iterator(STICKERS_RESOURCES_DIR)) {
+        if (entry.path().filename() != "Settings.plist")
+            std::filesystem::create_symlink(entry.path(), bundle / entry.path().filename().string());
+    }
+    auto settings =
+        core::PropertyList::readDictionary(std::string(STICKERS_RESOURCES_DIR) + "/Settings.plist");
+    ASSERT_TRUE(settings);
+    for (const char* server : {"StatisticsServer", "OnlineConfigServer", "FeedbackServer"})
+        (*settings)[server] = hanging.url();
+    bundle.write("Settings.plist", *core::PropertyList::toXml(core::Value(*settings)));
+
+    testing_support::TempDir home;
+    RunningApp app(home.path(), {}, bundle.path());
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+    auto before = std::chrono::steady_clock::now();
+    auto status = app.stop(SIGTERM, std::chrono::seconds(60));
+    auto took = std::chrono::steady_clock::now() - before;
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_TRUE(WIFEXITED(*status)) << app.output();
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
+    EXPECT_EQ(app.output(), runningLine + "\n");
 }

@@ -5,7 +5,16 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
+
+namespace fuzzing {
+
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
+
+} // namespace fuzzing
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "tests/fixtures/ValuePrinter.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -300,7 +301,10 @@ TEST_F(WBRequestConnectionTest, DisconnectSilencesTheRecordAndItCanConnectAgain)
     auto request = make("/hang", "GET", {}, WBRequestPostDataTypeNone, receiver);
     request->connect();
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !server.received().empty(); }, 30));
-    request->disconnect(); // waits for the exchange to stop
+    // Returns at once, whatever the server does: the exchange is abandoned, not waited for.
+    auto before = std::chrono::steady_clock::now();
+    request->disconnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
     EXPECT_FALSE(request->isLoading());
     core::RunLoop::main().runOnce();
     EXPECT_TRUE(receiver.events.empty());

@@ -227,6 +227,7 @@ TEST_F(FeedbackScreenTest, SendingPostsTheTextClearsTheFieldAndShowsTheNewRowAtT
     testing_support::tap(*screen->inputBar()->sendButton());
     auto table = screen->tableView();
     ASSERT_EQ(rows(), 22u);
+    advance(ui::ScrollView::scrollAnimationDuration);
     EXPECT_EQ(table->contentOffset().y, table->contentSize().height - table->bounds().height());
     ASSERT_NE(cell(21), nullptr);
     EXPECT_EQ(cell(21)->messageLabel()->text(), "last");

@@ -21,13 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <set>
 
 namespace feedback {
 
 using core::Value;
-using Json = nlohmann::json;
 
 struct FeedbackClient::SyncResult {
     std::vector<std::string> sent; // reply ids the server took
@@ -51,6 +49,9 @@ struct SyncJob {
     std::vector<Value::Dictionary> pending;
     std::set<std::string> knownReplies;
     std::vector<std::string> replyPictures; // those of replies already held, in case one is missing
+    core::BackgroundTask::CancelFlag cancelled;
+
+    bool isCancelled() const { return cancelled && cancelled->load(); }
 };
 
 const std::string* stringAt(const Value::Dictionary& entry, std::string_view key) {
@@ -77,6 +78,7 @@ public:
         request.body = std::move(body);
         request.timeoutSeconds = m_job.timeout;
         request.maxResponseBytes = maxAnswer;
+        request.cancelFlag = m_job.cancelled;
         auto response = net::HttpClient::perform(request);
         if (!response.ok) {
             m_error = response.error;
@@ -99,8 +101,8 @@ private:
     std::string m_error;
 };
 
-Json messageJson(const Value::Dictionary& entry, const std::string& userId) {
-    Json message{{"user_id", userId}};
+Value::Dictionary messageFields(const Value::Dictionary& entry, const std::string& userId) {
+    Value::Dictionary message{{"user_id", userId}};
     for (const char* key : {"reply_id", "content", "pic_id", "audio_id"})
         if (auto* text = stringAt(entry, key))
             message[key] = *text;
@@ -125,7 +127,7 @@ bool sendEntry(Exchange& exchange, const SyncJob& job, const Value::Dictionary& 
             if (!exchange.perform("POST", "/feedback/voices/" + *voice, *bytes, "audio/ogg"))
                 return false;
     }
-    auto body = messageJson(entry, job.userId).dump(-1, ' ', false, Json::error_handler_t::replace);
+    auto body = core::Json::write(messageFields(entry, job.userId)).value_or("{}");
     return exchange.perform("POST", "/feedback/messages", core::Data::fromString(body), "application/json");
 }
 
@@ -144,7 +146,7 @@ std::optional<Value::Dictionary> replyEntry(const Value& reply) {
         return std::nullopt;
     auto* created = reply.find("created_at");
     if (!created || (created->type() != Value::Type::Integer && created->type() != Value::Type::Real) ||
-        std::fabs(*created->asReal()) > 1e15)
+        !(std::fabs(*created->asReal()) <= 1e15))
         return std::nullopt;
     entry["created_at"] = static_cast<std::int64_t>(*created->asReal());
     if (auto* content = stringAt(*fields, "content"))
@@ -214,7 +216,10 @@ void FeedbackClient::synchronize() {
     }
     core::FileManager::createDirectories(job.picturesFolder);
     m_worker.start(
-        [job = std::move(job)] {
+        [job = std::move(job)](const core::BackgroundTask::CancelFlag& cancelled) mutable {
+            // Abandoned (the client has gone, the process is ending): what was not sent stays
+            // pending on disk, and nothing more is written from here.
+            job.cancelled = cancelled;
             SyncResult result;
             Exchange exchange(job);
             bool delivered = true;
@@ -231,13 +236,16 @@ void FeedbackClient::synchronize() {
             result.error = exchange.error();
             if (result.error.empty()) {
                 for (auto& picture : pictures) {
+                    if (job.isCancelled())
+                        break;
                     std::string path = job.picturesFolder + "/" + picture;
                     core::Data bytes;
                     if (!FeedbackClient::isIdentifier(picture) || core::FileManager::fileExists(path) ||
                         !exchange.perform("GET", "/feedback/pictures/" + picture, {}, nullptr, &bytes,
                                           maxPictureBytes))
                         continue;
-                    if (!bytes.empty() && core::FileManager::writeAtomically(path, bytes))
+                    if (!bytes.empty() && !job.isCancelled() &&
+                        core::FileManager::writeAtomically(path, bytes))
                         ++result.pictures;
                 }
             }

@@ -194,7 +194,7 @@ std::string FeedbackClient::userId() {
 }
 
 void FeedbackClient::reset() {
-    m_worker.reset();
+    m_worker.cancel();
     m_syncAgain = false;
     m_timeout = 20;
     m_appKey.clear();

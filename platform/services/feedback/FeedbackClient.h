@@ -32,7 +32,7 @@ public:
     static FeedbackClient& shared();
 
     FeedbackClient();
-    // Waits for a synchronisation under way (bounded by the timeout).
+    // Abandons a synchronisation under way at once; what it did not send stays pending on disk.
     ~FeedbackClient();
     FeedbackClient(const FeedbackClient&) = delete;
     FeedbackClient& operator=(const FeedbackClient&) = delete;
@@ -70,7 +70,7 @@ public:
     bool isSynchronizing() const { return m_worker.isRunning(); }
     void setTimeout(double seconds) { m_timeout = seconds; }
 
-    // Waits for a synchronisation under way, then forgets the key, switches and everything read
+    // Abandons a synchronisation under way, then forgets the key, switches and everything read
     // from disk (test isolation).
     void reset();
 

@@ -17,10 +17,13 @@ struct HttpRequest {
     std::string method = "GET";
     std::vector<std::pair<std::string, std::string>> headers;
     core::Data body;
+    // The whole exchange's limit. Not a positive number: the default of 60 s; infinite, or longer
+    // than libcurl can count: no limit.
     double timeoutSeconds = 60;
     // A response body longer than this is cut off and the transfer reported as failed.
     std::size_t maxResponseBytes = 64 * 1024 * 1024;
-    // Set from any thread to abandon the exchange; perform() then returns soon with cancelled.
+    // Set from any thread to abandon the exchange; perform() then returns within a few
+    // hundredths of a second with cancelled.
     std::shared_ptr<const std::atomic<bool>> cancelFlag;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/services/net/URL.h"
 
 #include <optional>
+#include <thread>
 
 namespace net {
 
@@ -46,8 +47,6 @@ URLConnection::URLConnection(const URLRequest& request, std::weak_ptr<URLConnect
 
 URLConnection::~URLConnection() {
     cancel();
-    if (m_worker.joinable())
-        m_worker.join();
 }
 
 void URLConnection::cancel() {
@@ -74,8 +73,8 @@ void URLConnection::start() {
     exchange.timeoutSeconds = m_request.timeoutInterval();
     exchange.maxResponseBytes = m_request.maximumResponseLength();
     exchange.cancelFlag = m_cancelled;
-    // The worker holds only what it needs, never the connection itself.
-    m_worker = std::thread([exchange = std::move(exchange), weak, cancelled = m_cancelled] {
+    // The worker holds only what it needs, never the connection itself, and nobody joins it.
+    std::thread([exchange = std::move(exchange), weak, cancelled = m_cancelled] {
         HttpResponse response = HttpClient::perform(exchange);
         if (cancelled->load())
             return;
@@ -94,7 +93,7 @@ void URLConnection::start() {
             if (auto self = weak.lock())
                 self->deliver(outcome);
         });
-    });
+    }).detach();
 }
 
 void URLConnection::deliver(const Outcome& outcome) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 namespace net {
 
@@ -18,8 +17,9 @@ namespace net {
 // caching question and completion, or a failure. The delegate is held weakly and the connection
 // is reached from the posted block through a weak reference too, so neither a vanished delegate
 // nor a dropped connection is ever called. After cancel() nothing more reaches the delegate.
-// Dropping the last reference cancels the exchange and waits for the worker to notice (libcurl
-// looks at the cancel flag at least about once a second).
+// Dropping the last reference cancels the exchange and returns at once: the worker owns what it
+// uses (a copy of the request, the shared cancel flag), notices the flag within a few hundredths
+// of a second and ends on its own, so the main thread never waits for the network.
 class URLConnection : public std::enable_shared_from_this<URLConnection> {
 public:
     // The domain of the connection's own failures, with these codes.
@@ -52,7 +52,6 @@ private:
     URLRequest m_request;
     std::weak_ptr<URLConnectionDelegate> m_delegate;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
-    std::thread m_worker;
 };
 
 } // namespace net

@@ -37,7 +37,8 @@ std::optional<Value::Dictionary> parseAnswer(const net::HttpResponse& response) 
 }
 
 std::optional<Value::Dictionary> download(const std::string& server, const std::string& appKey,
-                                          double timeout, const std::string& storePath) {
+                                          double timeout, const std::string& storePath,
+                                          const core::BackgroundTask::CancelFlag& cancelled) {
     net::HttpRequest request;
     request.url = server;
     while (!request.url.empty() && request.url.back() == '/')
@@ -47,8 +48,10 @@ std::optional<Value::Dictionary> download(const std::string& server, const std::
     request.headers.emplace_back("Accept", "application/json");
     request.timeoutSeconds = timeout;
     request.maxResponseBytes = maxAnswerBytes;
+    request.cancelFlag = cancelled;
     auto parameters = parseAnswer(net::HttpClient::perform(request));
-    if (parameters) {
+    // An abandoned download leaves the store alone.
+    if (parameters && !cancelled->load()) {
         core::FileManager::createDirectories(core::Path::deletingLastComponent(storePath));
         // A failed write keeps the old file; this run still uses what arrived.
         core::PropertyList::writeFile(storePath, Value(*parameters));
@@ -93,9 +96,12 @@ void OnlineConfigClient::updateWithAppKey(const std::string& appKey) {
         return;
     }
     m_waitingRequests = 1;
-    m_worker.start([server = *server, appKey, timeout = m_timeout,
-                    path = storePath()] { return download(server, appKey, timeout, path); },
-                   [this](auto downloaded) { finishUpdate(std::move(downloaded)); });
+    m_worker.start(
+        [server = *server, appKey, timeout = m_timeout,
+         path = storePath()](const core::BackgroundTask::CancelFlag& cancelled) {
+            return download(server, appKey, timeout, path, cancelled);
+        },
+        [this](auto downloaded) { finishUpdate(std::move(downloaded)); });
 }
 
 void OnlineConfigClient::finishUpdate(std::optional<Value::Dictionary> downloaded) {
@@ -157,7 +163,7 @@ std::optional<Value::Dictionary> OnlineConfigClient::storedParameters() {
 }
 
 void OnlineConfigClient::reset() {
-    m_worker.reset();
+    m_worker.cancel();
     m_lifetime = std::make_shared<int>(0);
     m_waitingRequests = 0;
     m_lastDownload.reset();

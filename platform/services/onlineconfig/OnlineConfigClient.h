@@ -30,7 +30,7 @@ public:
     static OnlineConfigClient& shared();
 
     OnlineConfigClient();
-    // Waits for a running download (bounded by the timeout).
+    // Abandons a running download at once (the stored parameters stay as they were).
     ~OnlineConfigClient();
     OnlineConfigClient(const OnlineConfigClient&) = delete;
     OnlineConfigClient& operator=(const OnlineConfigClient&) = delete;
@@ -47,7 +47,7 @@ public:
     void setRefreshInterval(double seconds) { m_refreshInterval = seconds; }
     void setTimeout(double seconds) { m_timeout = seconds; }
 
-    // Waits for a running download, then forgets everything held in memory; notifications still
+    // Abandons a running download, then forgets everything held in memory; notifications still
     // queued are dropped (test isolation).
     void reset();
 

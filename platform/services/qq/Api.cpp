@@ -17,7 +17,7 @@ std::int32_t send(Peer::Destination destination, const SendMessageRequest& reque
         state.nextResultCode.reset();
     } else if (!state.appId) {
         code = Api::AppNotRegistered;
-    } else if (!state.qqInstalled) {
+    } else if (!state.isQQInstalled()) {
         // QZone messages travel through the QQ app too.
         code = Api::NotInstalled;
     } else if (destination == Peer::Destination::QZone &&
@@ -29,7 +29,7 @@ std::int32_t send(Peer::Destination destination, const SendMessageRequest& reque
     } else if (auto* image = std::get_if<ImageObject>(&request.content); image && image->data.empty()) {
         code = Api::MissingContent;
     }
-    state.outbox.push_back({destination, request, code});
+    state.takeDelivery({destination, request, code});
     return code;
 }
 

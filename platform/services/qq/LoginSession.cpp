@@ -107,7 +107,7 @@ bool LoginSession::handleUrl(const net::URL& url) {
 }
 
 bool LoginSession::isQQInstalled() {
-    return PeerState::shared().qqInstalled;
+    return PeerState::shared().isQQInstalled();
 }
 bool LoginSession::isQZoneInstalled() {
     return PeerState::shared().qzoneInstalled;

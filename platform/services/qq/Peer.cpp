@@ -1,10 +1,18 @@
 #include "platform/services/qq/Peer.h"
 
+#include "platform/core/History.h"
+#include "platform/core/Outbox.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Strings.h"
+#include "platform/gfx/Image.h"
 #include "platform/services/net/URL.h"
+#include "platform/services/qq/Api.h"
 #include "platform/services/qq/PeerState.h"
+#include "platform/ui/Application.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 namespace qq {
@@ -40,11 +48,73 @@ std::optional<std::string> appUrl(const std::optional<std::string>& scheme, std:
     return *scheme + "://" + std::string(hostAndQuery);
 }
 
+std::string_view kindName(const SendMessageRequest& request) {
+    if (std::holds_alternative<TextObject>(request.content))
+        return "text";
+    if (std::holds_alternative<ImageObject>(request.content))
+        return "image";
+    switch (std::get<MediaObject>(request.content).kind) {
+    case MediaObject::Kind::Audio:
+        return "audio";
+    case MediaObject::Kind::Video:
+        return "video";
+    case MediaObject::Kind::News:
+        break;
+    }
+    return "news";
+}
+
+// What the outbox entry says about a message: no text of it, only its shape.
+core::Value::Dictionary describe(const Peer::Delivery& delivery, const std::optional<core::Data>& content) {
+    using namespace std::chrono;
+    core::Value::Dictionary description{
+        {"kind", std::string(kindName(delivery.request))},
+        {"scene", delivery.destination == Peer::Destination::QZone ? "qzone" : "qq"},
+        {"time", core::Date{duration<double>(system_clock::now().time_since_epoch()).count()}},
+    };
+    std::optional<core::Data> preview;
+    if (auto* image = std::get_if<ImageObject>(&delivery.request.content))
+        preview = image->previewData;
+    else if (auto* media = std::get_if<MediaObject>(&delivery.request.content))
+        preview = media->previewData;
+    if (content) {
+        description.emplace("byteCount", content->size());
+        if (auto decoded = gfx::Image::withData(*content)) {
+            description.emplace("pixelWidth", decoded->pixelWidth());
+            description.emplace("pixelHeight", decoded->pixelHeight());
+        }
+    }
+    if (preview)
+        description.emplace("thumbnailByteCount", preview->size());
+    return description;
+}
+
 } // namespace
 
 PeerState& PeerState::shared() {
     static PeerState state;
     return state;
+}
+
+bool PeerState::standsInForInstalledApp() {
+    return core::Settings::boolean("QQInstalled").value_or(false);
+}
+
+void PeerState::takeDelivery(Peer::Delivery delivery) {
+    bool taken = delivery.resultCode == Api::Sent;
+    bool standIn = taken && standsInForInstalledApp();
+    if (standIn) {
+        std::optional<core::Data> content;
+        if (auto* image = std::get_if<ImageObject>(&delivery.request.content))
+            content = image->data;
+        core::Outbox::addEntry(Peer::outboxName, describe(delivery, content), content);
+    }
+    core::appendKeepingLast(outbox, std::move(delivery), Peer::recordLimit);
+    if (!taken)
+        return;
+    ui::Application::sharedApplication().yieldToAnotherApp();
+    if (auto url = Peer::sendReplyUrl(); url && standIn)
+        core::RunLoop::main().schedule(Peer::returnDelay, [url = *url] { Peer::returnToApp(url); });
 }
 
 bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
@@ -59,6 +129,11 @@ bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
 
 void Peer::reset() {
     PeerState::shared() = PeerState();
+}
+
+bool Peer::returnToApp(std::string_view url) {
+    return ui::Application::sharedApplication().receiveURL(
+        url, {{ui::ApplicationOpenURLOptionsSourceApplicationKey, bundleIdentifier}});
 }
 
 void Peer::setQQInstalled(bool installed) {

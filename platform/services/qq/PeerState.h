@@ -12,7 +12,8 @@ class LoginSession;
 
 // What the QQ side knows, shared by the SDK classes and Peer (not part of the SDK's interface).
 struct PeerState {
-    bool qqInstalled = false;
+    // Set by tests; none: the "QQInstalled" setting decides (off when absent).
+    std::optional<bool> qqInstalled;
     bool qzoneInstalled = false;
     bool qqSingleSignOn = false;
     bool qzoneSingleSignOn = false;
@@ -25,6 +26,12 @@ struct PeerState {
     int userInfoRequests = 0;
 
     static PeerState& shared();
+    // Whether the running app's settings make this the user's QQ: installed, keeping what it
+    // takes in the home's outbox and returning to the app by itself.
+    static bool standsInForInstalledApp();
+    bool isQQInstalled() const { return qqInstalled.value_or(standsInForInstalledApp()); }
+    // Records a send and its code; a message QQ took brings QQ to the front.
+    void takeDelivery(Peer::Delivery delivery);
     // Whether the URL is "tencent<registered appid>://<host>..."; schemes and hosts compare
     // without regard to case, as URLs do.
     bool isAppUrl(const net::URL& url, std::string_view host) const;

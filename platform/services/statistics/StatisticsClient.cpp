@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,12 +21,6 @@
 namespace statistics {
 
 namespace {
-
-using Json = nlohmann::json;
-
-std::string dumped(const Json& json) {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 std::optional<EventRecord> parseRecord(std::string_view line) {
     auto record = core::Json::parse(line);
@@ -126,10 +119,12 @@ std::optional<Piece> readPiece(int fd, std::size_t offset, std::size_t limit) {
     }
 }
 
-net::HttpResponse post(const std::string& server, const std::vector<EventRecord>& records, double timeout) {
-    Json events = Json::array();
+net::HttpResponse post(const std::string& server, const std::vector<EventRecord>& records, double timeout,
+                       const core::BackgroundTask::CancelFlag& cancelled) {
+    core::Value::Array events;
     for (auto& r : records)
-        events.push_back({{"name", r.name}, {"time", r.time}, {"key", r.appKey}, {"channel", r.channel}});
+        events.push_back(core::Value::Dictionary{
+            {"name", r.name}, {"time", r.time}, {"key", r.appKey}, {"channel", r.channel}});
     net::HttpRequest request;
     request.url = server;
     while (!request.url.empty() && request.url.back() == '/')
@@ -137,8 +132,10 @@ net::HttpResponse post(const std::string& server, const std::vector<EventRecord>
     request.url += "/events";
     request.method = "POST";
     request.headers.emplace_back("Content-Type", "application/json");
-    request.body = core::Data::fromString(dumped(Json{{"events", events}}));
+    request.body = core::Data::fromString(
+        core::Json::write(core::Value::Dictionary{{"events", std::move(events)}}).value_or("{}"));
     request.timeoutSeconds = timeout;
+    request.cancelFlag = cancelled;
     request.maxResponseBytes = 64 * 1024;
     return net::HttpClient::perform(request);
 }
@@ -160,7 +157,8 @@ struct StatisticsClient::BatchResult {
 };
 
 StatisticsClient::BatchResult StatisticsClient::sendBatch(const std::string& server,
-                                                          const std::string& outbox, double timeout) {
+                                                          const std::string& outbox, double timeout,
+                                                          const core::BackgroundTask::CancelFlag& cancelled) {
     BatchResult result;
     int fd = ::open(outbox.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -168,14 +166,16 @@ StatisticsClient::BatchResult StatisticsClient::sendBatch(const std::string& ser
         return result;
     }
     std::size_t offset = sentBytes(outbox);
-    while (true) {
+    // An abandoned sending stops between pieces (and the exchange under way stops at once); what
+    // was not sent stays for the next one.
+    while (!cancelled->load()) {
         auto piece = readPiece(fd, offset, maxBatchBytes);
         if (!piece) {
             result.error = "the outbox cannot be read";
             break;
         }
         if (!piece->records.empty()) {
-            auto response = post(server, piece->records, timeout);
+            auto response = post(server, piece->records, timeout, cancelled);
             if (response.ok && response.status >= 200 && response.status <= 299) {
                 result.sent += piece->records.size();
             } else if (response.ok && refusedForGood(response.status)) {
@@ -232,7 +232,8 @@ StatisticsClient& StatisticsClient::shared() {
 StatisticsClient::StatisticsClient() = default;
 
 StatisticsClient::~StatisticsClient() {
-    m_worker.reset();
+    // A batch under way is abandoned: its outbox stays on disk and goes at the next sending.
+    m_worker.cancel();
     closeStore();
 }
 
@@ -252,8 +253,11 @@ void StatisticsClient::event(std::string_view name) {
     if (name.empty() || !openStore())
         return;
     std::string line = m_needsNewline ? "\n" : "";
-    line += dumped(
-        Json{{"name", name}, {"time", secondsSince1970()}, {"key", m_appKey}, {"channel", m_channelId}});
+    line += core::Json::write(core::Value::Dictionary{{"name", name},
+                                                      {"time", secondsSince1970()},
+                                                      {"key", m_appKey},
+                                                      {"channel", m_channelId}})
+                .value_or("{}");
     line += '\n';
     if (line.size() > maxRecordBytes) {
         if (m_logEnabled)
@@ -378,7 +382,9 @@ void StatisticsClient::sendPendingEvents() {
             return;
     }
     m_worker.start(
-        [server = *server, outbox, timeout = m_timeout] { return sendBatch(server, outbox, timeout); },
+        [server = *server, outbox, timeout = m_timeout](const core::BackgroundTask::CancelFlag& cancelled) {
+            return sendBatch(server, outbox, timeout, cancelled);
+        },
         [this](auto result) { finishSending(result); });
 }
 
@@ -400,7 +406,7 @@ void StatisticsClient::finishSending(const BatchResult& result) {
 }
 
 void StatisticsClient::reset() {
-    m_worker.reset();
+    m_worker.cancel();
     closeStore();
     m_timeout = 20;
     m_started = false;

@@ -47,7 +47,7 @@ public:
     static StatisticsClient& shared();
 
     StatisticsClient();
-    // Waits for a batch under way (bounded by the timeout).
+    // Abandons a batch under way at once; its events stay on disk for the next sending.
     ~StatisticsClient();
     StatisticsClient(const StatisticsClient&) = delete;
     StatisticsClient& operator=(const StatisticsClient&) = delete;
@@ -72,7 +72,7 @@ public:
     bool isSending() const { return m_worker.isRunning(); }
     void setTimeout(double seconds) { m_timeout = seconds; }
 
-    // Waits for a batch under way, closes the store and forgets the start (test isolation).
+    // Abandons a batch under way, closes the store and forgets the start (test isolation).
     void reset();
 
 private:
@@ -85,7 +85,8 @@ private:
     bool trimStore(std::size_t room);
     struct BatchResult;
     // On the worker: sends the outbox piece by piece from where the last sending stopped.
-    static BatchResult sendBatch(const std::string& server, const std::string& outbox, double timeout);
+    static BatchResult sendBatch(const std::string& server, const std::string& outbox, double timeout,
+                                 const core::BackgroundTask::CancelFlag& cancelled);
     void finishSending(const BatchResult& result);
 
     core::BackgroundTask m_worker;

@@ -106,18 +106,18 @@ bool Api::registerApp(const std::string& appId) {
 }
 
 bool Api::isInstalled() {
-    return PeerState::shared().installed;
+    return PeerState::shared().isInstalled();
 }
 
 bool Api::isApiSupported() {
-    return PeerState::shared().apiSupported;
+    return PeerState::shared().isApiSupported();
 }
 
 bool Api::openApp() {
     auto& state = PeerState::shared();
-    if (!state.installed)
+    if (!state.isInstalled())
         return false;
-    ++state.openCount;
+    state.open();
     return true;
 }
 
@@ -125,7 +125,7 @@ bool Api::sendRequest(const SendMessageRequest& request) {
     auto& state = PeerState::shared();
     if (!state.accepts())
         return false;
-    state.outbox.push_back(request);
+    state.takeMessage(request);
     return true;
 }
 
@@ -133,7 +133,7 @@ bool Api::sendResponse(const TextResponse& response) {
     auto& state = PeerState::shared();
     if (!state.accepts())
         return false;
-    state.responses.push_back(response);
+    state.takeResponse(response);
     return true;
 }
 

@@ -1,8 +1,17 @@
 #include "platform/services/wechat/Peer.h"
 
+#include "platform/core/History.h"
+#include "platform/core/Outbox.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Strings.h"
+#include "platform/gfx/Image.h"
 #include "platform/services/net/URL.h"
 #include "platform/services/wechat/PeerState.h"
+#include "platform/ui/Application.h"
+
+#include <chrono>
+#include <type_traits>
 
 namespace wechat {
 
@@ -27,11 +36,91 @@ std::optional<std::string> replyUrl(std::string_view type, std::int32_t code,
     return appUrl(query);
 }
 
+std::string_view kindName(const SendMessageRequest& request) {
+    if (request.textOnly || !request.message)
+        return "text";
+    return std::visit(
+        [](const auto& object) -> std::string_view {
+            using Object = std::decay_t<decltype(object)>;
+            if constexpr (std::is_same_v<Object, EmoticonObject>)
+                return "emoticon";
+            else if constexpr (std::is_same_v<Object, ImageObject>)
+                return "image";
+            else if constexpr (std::is_same_v<Object, AppExtendObject>)
+                return "appExtend";
+            else if constexpr (std::is_same_v<Object, MusicObject>)
+                return "music";
+            else
+                return "media";
+        },
+        request.message->mediaObject());
+}
+
+std::optional<core::Data> contentOf(const SendMessageRequest& request) {
+    if (request.textOnly || !request.message)
+        return std::nullopt;
+    if (auto* emoticon = std::get_if<EmoticonObject>(&request.message->mediaObject()))
+        return emoticon->emoticonData;
+    if (auto* image = std::get_if<ImageObject>(&request.message->mediaObject()))
+        return image->imageData;
+    return std::nullopt;
+}
+
+// What the outbox entry says about a message: no text of it, only its shape.
+core::Value::Dictionary describe(const SendMessageRequest& request,
+                                 const std::optional<core::Data>& content) {
+    using namespace std::chrono;
+    core::Value::Dictionary description{
+        {"kind", std::string(kindName(request))},
+        {"scene", request.scene == SendMessageRequest::timelineScene ? "timeline" : "session"},
+        {"time", core::Date{duration<double>(system_clock::now().time_since_epoch()).count()}},
+    };
+    if (content) {
+        description.emplace("byteCount", content->size());
+        if (auto image = gfx::Image::withData(*content)) {
+            description.emplace("pixelWidth", image->pixelWidth());
+            description.emplace("pixelHeight", image->pixelHeight());
+        }
+    }
+    if (request.message && request.message->thumbData())
+        description.emplace("thumbnailByteCount", request.message->thumbData()->size());
+    return description;
+}
+
 } // namespace
 
 PeerState& PeerState::shared() {
     static PeerState state;
     return state;
+}
+
+bool PeerState::standsInForInstalledApp() {
+    return core::Settings::boolean("WeChatInstalled").value_or(false);
+}
+
+void PeerState::takeMessage(const SendMessageRequest& request) {
+    core::appendKeepingLast(outbox, request, Peer::recordLimit);
+    if (standsInForInstalledApp()) {
+        auto content = contentOf(request);
+        core::Outbox::addEntry(Peer::outboxName, describe(request, content), content);
+    }
+    comeForward(Peer::sendReplyUrl(0));
+}
+
+void PeerState::takeResponse(const TextResponse& response) {
+    core::appendKeepingLast(responses, response, Peer::recordLimit);
+    comeForward(Peer::launchRequestUrl());
+}
+
+void PeerState::open() {
+    ++openCount;
+    comeForward(Peer::launchRequestUrl());
+}
+
+void PeerState::comeForward(const std::optional<std::string>& returnUrl) {
+    ui::Application::sharedApplication().yieldToAnotherApp();
+    if (returnUrl && standsInForInstalledApp())
+        core::RunLoop::main().schedule(Peer::returnDelay, [url = *returnUrl] { Peer::returnToApp(url); });
 }
 
 bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
@@ -67,6 +156,11 @@ const std::vector<TextResponse>& Peer::responses() {
 
 int Peer::openCount() {
     return PeerState::shared().openCount;
+}
+
+bool Peer::returnToApp(std::string_view url) {
+    return ui::Application::sharedApplication().receiveURL(
+        url, {{ui::ApplicationOpenURLOptionsSourceApplicationKey, bundleIdentifier}});
 }
 
 std::optional<std::string> Peer::sendReplyUrl(std::int32_t code, const std::optional<std::string>& text) {

@@ -3,9 +3,11 @@
 #include "platform/services/wechat/SendMessageRequest.h"
 #include "platform/services/wechat/TextResponse.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wechat {
@@ -13,9 +15,26 @@ namespace wechat {
 // WeChat's side of the exchange, for tests and the running app: whether WeChat is installed and
 // supports the interface, what it was handed (the outbox keeps each request whole, thumbnail and
 // data included), and the URLs with which it returns to the app. Main thread only.
+//
+// Like the app it stands for, WeChat comes to the front when it is handed a message or an
+// answer, or opened: the app goes to the background on the next turn of the main run loop.
+// returnToApp brings the app back through the application's entry for URLs from outside.
+//
+// In the running app the "WeChatInstalled" setting decides whether WeChat counts as installed
+// (off when absent: no WeChat can take a message on this machine). Switched on, WeChat keeps
+// every message it takes in the home's Outbox/WeChat folder (the bytes and a description: kind,
+// scene, sizes, thumbnail length, time) and returns to the app after returnDelay with its
+// verdict, success, as the real one does once the user has sent; after being opened or handed
+// an answer it returns with its launch request.
 class Peer {
 public:
-    // Back to the start: not installed, interface unsupported, nothing registered or sent.
+    static constexpr const char* bundleIdentifier = "com.tencent.xin";
+    static constexpr const char* outboxName = "WeChat";
+    static constexpr double returnDelay = 1.0;
+    // The outbox and the responses keep the latest this many.
+    static constexpr std::size_t recordLimit = 100;
+
+    // Back to the start: installed and supporting as the settings say, nothing registered or sent.
     static void reset();
 
     static void setInstalled(bool installed);
@@ -23,11 +42,15 @@ public:
 
     // The identifier the app registered with, when it has.
     static std::optional<std::string> registeredAppId();
-    // Every message WeChat took, oldest first.
+    // The messages WeChat took, oldest first.
     static const std::vector<SendMessageRequest>& outbox();
-    // Every answer to a request for content WeChat took, oldest first.
+    // The answers to its requests for content that WeChat took, oldest first.
     static const std::vector<TextResponse>& responses();
     static int openCount();
+
+    // Hands the URL to the app as WeChat returning to it (source application bundleIdentifier);
+    // false when it is not an absolute URL.
+    static bool returnToApp(std::string_view url);
 
     // The URLs with which WeChat returns to the registered app (none before registration).
     static std::optional<std::string> sendReplyUrl(std::int32_t code,

@@ -1,7 +1,9 @@
 #include "platform/core/BackgroundTask.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 using core::BackgroundTask;
@@ -34,29 +36,52 @@ TEST_F(BackgroundTaskTest, ResultArrivesOnTheMainLoopAfterTheWorkerEnds) {
     EXPECT_FALSE(task.isRunning());
 }
 
-TEST_F(BackgroundTaskTest, ResetAndDestructionDropALateResult) {
-    std::atomic<bool> release{false};
-    int delivered = 0;
-    auto slowJob = [&] {
-        while (!release)
-            std::this_thread::yield();
-        return 1;
-    };
-    {
-        BackgroundTask gone;
-        gone.start(slowJob, [&](int) { ++delivered; });
-        release = true;
-    } // waits for the job; its result is already posted
-    BackgroundTask task;
-    release = false;
-    task.start(slowJob, [&](int) { ++delivered; });
-    release = true;
-    task.reset();
-    EXPECT_FALSE(task.isRunning());
-    RunLoop::main().runOnce();
-    EXPECT_EQ(delivered, 0);
+// A job that runs until its cancel flag goes up; what it shares with the test outlives both.
+struct Blocking {
+    std::shared_ptr<std::atomic<bool>> started = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> sawCancel = std::make_shared<std::atomic<bool>>(false);
 
-    // A task that has been reset can start again.
-    task.start([] { return 2; }, [&](int value) { delivered += value; });
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return delivered == 2; }, 30));
+    auto job() const {
+        return [started = started, sawCancel = sawCancel](const BackgroundTask::CancelFlag& cancelled) {
+            started->store(true);
+            while (!cancelled->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sawCancel->store(true);
+            return 1;
+        };
+    }
+};
+
+TEST_F(BackgroundTaskTest, CancellingOrDestroyingAbandonsTheJobAtOnceAndDropsItsResult) {
+    enum class Stop { Cancel, Destroy, StartAgain };
+    for (Stop stop : {Stop::Cancel, Stop::Destroy, Stop::StartAgain}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        Blocking blocking;
+        int delivered = 0;
+        auto task = std::make_unique<BackgroundTask>();
+        task->start(blocking.job(), [&](int) { ++delivered; });
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return blocking.started->load(); }, 30));
+
+        // The job never ends by itself: a call that waited for it would not return.
+        auto before = std::chrono::steady_clock::now();
+        int replaced = 0;
+        if (stop == Stop::Cancel)
+            task->cancel();
+        else if (stop == Stop::Destroy)
+            task.reset();
+        else
+            task->start([] { return 2; }, [&](int value) { replaced = value; });
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+        if (stop == Stop::Cancel) {
+            EXPECT_FALSE(task->isRunning());
+        }
+
+        // The flag reached the worker, and its late result reaches no one.
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return blocking.sawCancel->load(); }, 30));
+        if (stop == Stop::StartAgain) {
+            ASSERT_TRUE(RunLoop::main().runUntil([&] { return replaced == 2; }, 30));
+        }
+        RunLoop::main().runUntil([] { return false; }, 0.05);
+        EXPECT_EQ(delivered, 0);
+    }
 }

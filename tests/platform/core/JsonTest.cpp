@@ -2,7 +2,10 @@
 
 #include "tests/fixtures/ValuePrinter.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 using core::Json;
 using core::Value;
@@ -68,4 +71,44 @@ TEST(JsonTest, AbsurdNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_TRUE(Json::parse(deepest));
     std::string tooDeep = std::string(Json::maxDepth + 1, '[') + std::string(Json::maxDepth + 1, ']');
     EXPECT_EQ(Json::parse(tooDeep), std::nullopt);
+}
+
+TEST(JsonTest, WritingGivesCompactTextThatReadsBackAsTheSameValue) {
+    Value value(Value::Dictionary{
+        {"name", "猫 \"quoted\"\n"},
+        {"count", -3},
+        {"time", 1700000000.125},
+        {"ok", false},
+        {"none", Value()},
+        {"list", Value::Array{1, "two", Value::Array{}, Value::Dictionary{}}},
+    });
+    auto text = Json::write(value);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, R"({"count":-3,"list":[1,"two",[],{}],"name":"猫 \"quoted\"\n","none":null,"ok":false,)"
+                     R"("time":1700000000.125})");
+    EXPECT_EQ(Json::parse(*text), value);
+}
+
+TEST(JsonTest, WritingWhatJsonCannotHold) {
+    struct Case {
+        const char* name;
+        Value value;
+        std::optional<std::string> text;
+    };
+    Value deep = Value::Array{};
+    for (std::size_t i = 0; i < Json::maxDepth; ++i)
+        deep = Value::Array{deep};
+    const Case cases[] = {
+        {"bytes that are not UTF-8 become U+FFFD",
+         Value::Array{std::string("a\xff"
+                                  "b")},
+         R"(["a�b"])"},
+        {"data, dates and numbers that are not finite are null",
+         Value::Array{core::Data::fromString("x"), core::Date{0}, HUGE_VAL, std::nan("")},
+         "[null,null,null,null]"},
+        {"a scalar stands alone", Value(7), "7"},
+        {"too deep", deep, std::nullopt},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Json::write(c.value), c.text) << c.name;
 }

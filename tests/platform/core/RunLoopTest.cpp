@@ -3,8 +3,11 @@
 #include "platform/core/VirtualClock.h"
 
 #include <atomic>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 using core::RunLoop;
 
@@ -96,4 +99,68 @@ TEST_F(RunLoopTest, RunStopsWhenAskedFromAnotherThread) {
     loop.run();
     stopper.join();
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(RunLoopTest, ATurnRunsPostedBlocksTimersThenAnimationLayoutAndDisplay) {
+    using core::TurnPhase;
+    std::vector<std::string> order;
+    auto note = [&](std::string what) { return [&order, what] { order.push_back(what); }; };
+    loop.addTurnObserver(TurnPhase::Display, note("display observer"));
+    loop.addTurnObserver(TurnPhase::Layout, note("layout observer"));
+    loop.runInPhase(TurnPhase::Display, note("display block"));
+    loop.runInPhase(TurnPhase::Layout, [&] {
+        order.push_back("layout block");
+        // A later phase of this turn takes it; the same or an earlier one waits for the next.
+        loop.runInPhase(TurnPhase::Display, note("display asked by layout"));
+        loop.runInPhase(TurnPhase::Layout, note("layout asked by layout"));
+        loop.runInPhase(TurnPhase::Animation, note("animation asked by layout"));
+    });
+    loop.runInPhase(TurnPhase::Animation, note("animation block"));
+    loop.schedule(0, note("timer"));
+    loop.post(note("posted"));
+
+    loop.runOnce();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "timer", "animation block", "layout block",
+                                               "layout observer", "display block", "display asked by layout",
+                                               "display observer"}));
+    order.clear();
+    loop.runOnce();
+    EXPECT_EQ(order, (std::vector<std::string>{"animation asked by layout", "layout asked by layout",
+                                               "layout observer", "display observer"}));
+}
+
+TEST_F(RunLoopTest, AnimationObserversMakeTheLoopTickAtTheFrameRateAndNothingElseDoes) {
+    using core::TurnPhase;
+    // Layout and display observers alone schedule nothing.
+    auto display = loop.addTurnObserver(TurnPhase::Display, [] {});
+    EXPECT_EQ(loop.nextTimerDue(), std::nullopt);
+
+    std::vector<double> ticks;
+    auto tick = loop.addTurnObserver(TurnPhase::Animation, [&] { ticks.push_back(loop.now()); });
+    ASSERT_TRUE(loop.isTickingFrames());
+    EXPECT_DOUBLE_EQ(*loop.nextTimerDue(), 100 + 1 / 60.0);
+    loop.advance(0.1);
+    ASSERT_EQ(ticks.size(), 7u); // now, then 6 frames of 1/60 s
+    EXPECT_NEAR(ticks.back(), 100.1, 1e-9);
+
+    // A new rate starts a new grid from now; nonsense rates are refused.
+    for (double nonsense : {0.0, -30.0, std::nan(""), HUGE_VAL})
+        loop.setFrameRate(nonsense);
+    EXPECT_EQ(loop.frameRate(), 60);
+    loop.setFrameRate(30);
+    EXPECT_NEAR(*loop.nextTimerDue(), 100.1 + 1 / 30.0, 1e-9);
+
+    loop.removeTurnObserver(tick);
+    EXPECT_FALSE(loop.isTickingFrames());
+    EXPECT_EQ(loop.nextTimerDue(), std::nullopt);
+    loop.removeTurnObserver(display);
+}
+
+TEST_F(RunLoopTest, TheLoopKnowsItsThreadAndTimersAreForItAlone) {
+    EXPECT_TRUE(RunLoop::isMainThread());
+    bool fromWorker = true;
+    std::thread([&] { fromWorker = RunLoop::isMainThread(); }).join();
+    EXPECT_FALSE(fromWorker);
+    EXPECT_DEBUG_DEATH(std::thread([&] { loop.schedule(1, [] {}); }).join(),
+                       "check failed: the run loop's timers and phases are used on the main thread only");
 }

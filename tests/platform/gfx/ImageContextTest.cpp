@@ -76,7 +76,7 @@ TEST(ImageContext, ResizableImageKeepsItsCaps) {
     Picture picture = Picture::filled(5, 5, kRed);
     picture.at(2, 2) = kBlue;
     auto plain = imageOf(picture);
-    auto resizable = plain->resizableWithCapInsets({2, 2, 2, 2});
+    auto resizable = plain->resizableImageWithCapInsets({2, 2, 2, 2});
     EXPECT_TRUE(resizable->isResizable());
     EXPECT_FALSE(plain->isResizable());
     EXPECT_EQ(resizable->pixels(), plain->pixels()); // the same pixels, not a copy

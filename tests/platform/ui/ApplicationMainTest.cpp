@@ -1,6 +1,7 @@
 #include "platform/ui/ApplicationMain.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/services/net/URL.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -28,6 +29,7 @@ public:
     explicit Delegate(CallbackLog log) : m_log(std::move(log)) {}
 
     bool application_didFinishLaunchingWithOptions(ui::Application&, const LaunchOptions& options) override {
+        launchOptions = options;
         m_log->push_back(std::string("launch, window ") + (m_window ? "set" : "missing") +
                          (m_window && m_window->isVisible() ? " and visible" : "") +
                          (options ? ", options" : ""));
@@ -39,10 +41,19 @@ public:
     void applicationWillResignActive(ui::Application&) override { m_log->push_back("resign"); }
     void applicationDidEnterBackground(ui::Application&) override { m_log->push_back("background"); }
     void applicationWillTerminate(ui::Application&) override { m_log->push_back("terminate"); }
+    std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
+                                                    const core::Value::Dictionary&) override {
+        m_log->push_back("open " + url.absoluteString());
+        if (onOpenURL)
+            onOpenURL();
+        return true;
+    }
     std::shared_ptr<ui::Window> window() const override { return m_window; }
     void setWindow(std::shared_ptr<ui::Window> window) override { m_window = std::move(window); }
 
     std::function<void()> onLaunch;
+    std::function<void()> onOpenURL;
+    LaunchOptions launchOptions;
 
 private:
     CallbackLog m_log;
@@ -129,6 +140,60 @@ TEST_F(ApplicationMainTest, ASignalEndsTheRunWithTheTerminationSequence) {
     struct sigaction current {};
     sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+TEST_F(ApplicationMainTest, AURLArgumentLaunchesTheAppWithItAndThenHandsItOver) {
+    ui::Application::sharedApplication().reset();
+    auto factory = this->factory();
+    auto makeDelegate = [&] {
+        auto made = factory();
+        delegate->onOpenURL = [] { std::raise(SIGTERM); };
+        return made;
+    };
+    Watchdog watchdog;
+    char name[] = "app", url[] = "wx4f8a2c6e1b3d5079://response?type=send&code=0";
+    char* argv[] = {name, url, nullptr};
+    EXPECT_EQ(ui::applicationMain(2, argv, storyboard, makeDelegate), 0);
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(delegate->launchOptions,
+              (core::Value::Dictionary{{ui::ApplicationLaunchOptionsURLKey, std::string(url)}}));
+    EXPECT_EQ(*calls, (Lines{"launch, window set, options", "Root viewDidLoad", "Root viewWillAppear",
+                             "Root viewDidAppear", "active", "open " + std::string(url), "resign",
+                             "background", "terminate"}));
+}
+
+TEST_F(ApplicationMainTest, TheArgumentsGiveLaunchOptionsOnlyForAnAbsoluteURL) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::optional<std::string> url;
+        std::size_t notes;
+    };
+    const Case cases[] = {
+        {{"app"}, std::nullopt, 0},
+        {{"app", "tencent1104812345://response?type=2"}, "tencent1104812345://response?type=2", 0},
+        {{"app", "wx1://x", "--extra", "token=abc"}, "wx1://x", 1},
+        {{"app", "not a url"}, std::nullopt, 1},
+        {{"app", "relative/path"}, std::nullopt, 1},
+        {{"app", ""}, std::nullopt, 1},
+    };
+    for (auto& c : cases) {
+        log.clear();
+        auto options = ui::launchOptionsFromArguments(int(c.arguments.size()), c.arguments.data());
+        if (!c.url) {
+            EXPECT_EQ(options, std::nullopt) << c.arguments.size();
+        } else {
+            EXPECT_EQ(options, (core::Value::Dictionary{{ui::ApplicationLaunchOptionsURLKey, *c.url}}));
+        }
+        EXPECT_EQ(log.lines().size(), c.notes);
+        // The note never repeats the argument: it may carry a token.
+        for (auto& line : log.lines()) {
+            for (std::size_t i = 1; i < c.arguments.size(); ++i) {
+                if (*c.arguments[i]) {
+                    EXPECT_EQ(line.find(c.arguments[i]), std::string::npos) << line;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ApplicationMainTest, TheWatcherHearsEachSignalOnItsOwnThread) {

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/services/net/URL.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testing_support::CallbackLog;
@@ -38,10 +40,35 @@ public:
         m_log->push_back("delegate didBecomeActive");
     }
     void applicationWillTerminate(ui::Application&) override { m_log->push_back("delegate willTerminate"); }
+    std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
+                                                    const core::Value::Dictionary& options) override {
+        if (!newerURLAnswer)
+            return std::nullopt;
+        m_log->push_back("delegate openURL " + url.absoluteString() + " " +
+                         core::Value(options).description());
+        return newerURLAnswer;
+    }
+    std::optional<bool> application_handleOpenURL(ui::Application&, const net::URL& url) override {
+        if (!answersOlderURLOperation)
+            return std::nullopt;
+        m_log->push_back("delegate handleOpenURL " + url.absoluteString());
+        return false;
+    }
+    void application_didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
+                                                                      const core::Data& token) override {
+        m_log->push_back("delegate token " + std::string(token.view()));
+    }
+    void application_didReceiveRemoteNotification(ui::Application&,
+                                                  const core::Value::Dictionary& payload) override {
+        m_log->push_back("delegate notification " + core::Value(payload).description());
+    }
     std::shared_ptr<ui::Window> window() const override { return m_window; }
     void setWindow(std::shared_ptr<ui::Window> window) override { m_window = std::move(window); }
 
     bool answer = true;
+    // None: the newer URL operation is left unanswered.
+    std::optional<bool> newerURLAnswer = true;
+    bool answersOlderURLOperation = true;
 
 private:
     CallbackLog m_log;
@@ -189,4 +216,151 @@ TEST_F(ApplicationTest, UserNotificationSettingsAreKeptAndShownToTheSystem) {
     EXPECT_EQ(application.currentUserNotificationSettings(), noCategories);
     EXPECT_EQ(prompted, std::vector<ui::UserNotificationSettings>{noCategories});
     EXPECT_EQ(static_cast<unsigned>(Type::Badge | Type::Sound | Type::Alert), 7u);
+}
+
+TEST_F(ApplicationTest, OnlyTheLatestHundredOpenedURLsAreKept) {
+    for (int i = 0; i < 250; ++i)
+        application.openURL("example://" + std::to_string(i));
+    ASSERT_EQ(application.openedURLs().size(), ui::Application::openedURLsLimit);
+    EXPECT_EQ(application.openedURLs().front(), "example://150");
+    EXPECT_EQ(application.openedURLs().back(), "example://249");
+}
+
+TEST_F(ApplicationTest, AURLFromOutsideArrivesOnALaterTurnAndWakesTheAppFromTheBackgroundFirst) {
+    application.finishLaunching(std::nullopt);
+    application.enterBackground();
+    calls->clear();
+    const core::Value::Dictionary options{
+        {ui::ApplicationOpenURLOptionsSourceApplicationKey, "com.example.chat"}};
+    EXPECT_TRUE(application.receiveURL("wxapp://response?type=send&code=0", options));
+    EXPECT_TRUE(calls->empty()); // never inside the caller's call
+    EXPECT_EQ(application.applicationState(), ui::ApplicationState::Background);
+
+    advance(0);
+    EXPECT_EQ(
+        *calls,
+        (Lines{"delegate willEnterForeground", "note ApplicationWillEnterForegroundNotification",
+               "delegate didBecomeActive", "note ApplicationDidBecomeActiveNotification",
+               "delegate openURL wxapp://response?type=send&code=0 " + core::Value(options).description()}));
+    EXPECT_EQ(application.applicationState(), ui::ApplicationState::Active);
+
+    // An active app just hears the URL.
+    calls->clear();
+    application.receiveURL("wxapp://again");
+    advance(0);
+    EXPECT_EQ(*calls, (Lines{"delegate openURL wxapp://again {\n}"}));
+}
+
+TEST_F(ApplicationTest, TheNewerURLOperationIsAskedWhenAnsweredElseTheOlder) {
+    struct Case {
+        std::optional<bool> newer;
+        bool older;
+        Lines heard;
+    };
+    const Case cases[] = {
+        {true, true, {"delegate openURL app://x {\n}"}},
+        // Answering no is still answering: the older operation is not asked.
+        {false, true, {"delegate openURL app://x {\n}"}},
+        {std::nullopt, true, {"delegate handleOpenURL app://x"}},
+        {true, false, {"delegate openURL app://x {\n}"}},
+        {std::nullopt, false, {}},
+    };
+    application.finishLaunching(std::nullopt);
+    for (auto& c : cases) {
+        calls->clear();
+        delegate->newerURLAnswer = c.newer;
+        delegate->answersOlderURLOperation = c.older;
+        application.receiveURL("app://x");
+        advance(0);
+        EXPECT_EQ(*calls, c.heard) << c.newer.has_value() << c.older;
+    }
+}
+
+TEST_F(ApplicationTest, WhatIsNotAnAbsoluteURLIsRefusedAndDeliversNothing) {
+    application.finishLaunching(std::nullopt);
+    calls->clear();
+    for (const char* text : {"", "no scheme", "/relative/path", "app://bad%zz", "app://x y"})
+        EXPECT_FALSE(application.receiveURL(text)) << text;
+    advance(0);
+    EXPECT_TRUE(calls->empty());
+}
+
+TEST_F(ApplicationTest, TokensAndPayloadsReachTheDelegateOnTheMainLoopFromAnyThread) {
+    application.finishLaunching(std::nullopt);
+    calls->clear();
+    std::thread outside([&] {
+        application.receiveDeviceToken(core::Data::fromString("token"));
+        application.receiveRemoteNotification({{"aps", core::Value::Dictionary{{"alert", "hi"}}}});
+    });
+    outside.join();
+    EXPECT_TRUE(calls->empty());
+    advance(0);
+    EXPECT_EQ(
+        *calls,
+        (Lines{"delegate token token",
+               "delegate notification " +
+                   core::Value(core::Value::Dictionary{{"aps", core::Value::Dictionary{{"alert", "hi"}}}})
+                       .description()}));
+}
+
+TEST_F(ApplicationTest, NothingFromOutsideReachesATerminatedOrResetApplication) {
+    application.finishLaunching(std::nullopt);
+    application.receiveURL("app://before-the-end");
+    application.receiveDeviceToken(core::Data::fromString("t"));
+    application.terminate();
+    calls->clear();
+    advance(0);
+    EXPECT_TRUE(calls->empty());
+
+    // What was handed to an application before a reset does not reach the next one's delegate.
+    application.reset();
+    auto next = std::make_shared<RecordingDelegate>(calls);
+    application.receiveURL("app://old");
+    application.reset();
+    application.setDelegate(next);
+    application.finishLaunching(std::nullopt);
+    calls->clear();
+    advance(0);
+    EXPECT_TRUE(calls->empty());
+}
+
+TEST_F(ApplicationTest, ALaunchByURLHandsTheURLOverOnceTheLaunchHasAnsweredTrue) {
+    const core::Value::Dictionary options{
+        {ui::ApplicationLaunchOptionsURLKey, "wxapp://launch?x=1"},
+        {ui::ApplicationLaunchOptionsSourceApplicationKey, "com.example.chat"}};
+    application.finishLaunching(options);
+    EXPECT_EQ(calls->front(), "delegate didFinishLaunching with options");
+    calls->clear();
+    advance(0);
+    const core::Value::Dictionary urlOptions{
+        {ui::ApplicationOpenURLOptionsSourceApplicationKey, "com.example.chat"}};
+    EXPECT_EQ(*calls,
+              (Lines{"delegate openURL wxapp://launch?x=1 " + core::Value(urlOptions).description()}));
+
+    // A launch that answers false, or options without a usable URL, hand nothing over.
+    for (auto [answer, url] : {std::pair{false, "wxapp://launch"}, std::pair{true, "not a url"}}) {
+        application.reset();
+        delegate = std::make_shared<RecordingDelegate>(calls);
+        delegate->answer = answer;
+        application.setDelegate(delegate);
+        application.finishLaunching(core::Value::Dictionary{{ui::ApplicationLaunchOptionsURLKey, url}});
+        calls->clear();
+        advance(0);
+        EXPECT_TRUE(calls->empty()) << url;
+    }
+}
+
+TEST_F(ApplicationTest, YieldingToAnotherAppSendsAnActiveAppToTheBackgroundOnALaterTurn) {
+    application.yieldToAnotherApp(); // not launched: nothing to leave
+    advance(0);
+    EXPECT_EQ(application.applicationState(), ui::ApplicationState::Inactive);
+
+    application.finishLaunching(std::nullopt);
+    calls->clear();
+    application.yieldToAnotherApp();
+    EXPECT_TRUE(calls->empty());
+    advance(0);
+    EXPECT_EQ(*calls,
+              (Lines{"delegate willResignActive", "note ApplicationWillResignActiveNotification",
+                     "delegate didEnterBackground", "note ApplicationDidEnterBackgroundNotification"}));
 }

@@ -131,8 +131,12 @@ TEST_F(GestureTest, TheInnermostRecogniserWinsAndLocationsConvert) {
 }
 
 TEST_F(GestureTest, ARecogniserMovesBetweenViewsAndLeavesWithItsView) {
-    inner->addGestureRecognizer(tap);
+    // Passed straight from the list it leaves.
+    tap.reset();
+    inner->addGestureRecognizer(panel->gestureRecognizers()[0]);
     EXPECT_TRUE(panel->gestureRecognizers().empty());
+    ASSERT_EQ(inner->gestureRecognizers().size(), 1u);
+    tap = std::static_pointer_cast<ui::TapGestureRecognizer>(inner->gestureRecognizers()[0]);
     EXPECT_EQ(tap->view(), inner);
     inner->removeGestureRecognizer(*tap);
     EXPECT_EQ(tap->view(), nullptr);

@@ -53,6 +53,13 @@ TEST_F(LabelTest, OneLineIgnoresTheWidthAndSeveralLinesWrapAtIt) {
     gfx::Size two = label.sizeThatFits({50, 0});
     EXPECT_NEAR(two.height, 2 * oneLine.height, 2);
     EXPECT_EQ(label.textLayout(50.0)->lineCount(), 2);
+
+    // An unbounded width (or one beyond what pango counts) wraps nothing.
+    label.setNumberOfLines(0);
+    for (double unbounded : {HUGE_VAL, 1e300, 3e6}) {
+        EXPECT_EQ(label.sizeThatFits({unbounded, 0}), oneLine) << unbounded;
+        EXPECT_EQ(label.textLayout(unbounded)->lineCount(), 1);
+    }
 }
 
 TEST_F(LabelTest, EmptyOrInvalidTextMeasuresQuietly) {

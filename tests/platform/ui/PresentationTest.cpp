@@ -110,6 +110,10 @@ TEST_F(PresentationTest, NothingMoreIsPresentedWhilePresentingOrFromOffTheWindow
     advance(1);
     EXPECT_EQ(navigation->presentedViewController(), first);
     EXPECT_FALSE(second->isViewLoaded());
+    // A presented screen belongs to its presenter: it cannot become a child as well.
+    EXPECT_DEBUG_DEATH(main->addChildViewController(first),
+                       "check failed: a presented view controller cannot become a child");
+    EXPECT_EQ(first->parentViewController(), nullptr);
 
     // A screen whose view is off the window presents nothing.
     auto offWindow = screen("Off");

@@ -1,5 +1,6 @@
 #include "platform/ui/Storyboard.h"
 
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
@@ -62,4 +63,46 @@ TEST_F(StoryboardTest, UnknownScenesGiveNothingAndALaterRegistrationReplacesAnEa
 
     auto empty = std::make_shared<ui::Storyboard>();
     EXPECT_EQ(empty->instantiateInitialViewController(), nullptr);
+}
+
+TEST_F(StoryboardTest, AScenesCollectionViewsHaveItsCellPrototypesBeforeTheScreenLoads) {
+    class Sticker : public ui::CollectionViewCell {};
+    // A screen that dequeues a cell as soon as its view has loaded.
+    class Grid : public ui::ViewController {
+    public:
+        void viewDidLoad() override {
+            ui::ViewController::viewDidLoad();
+            cell = collectionView->dequeueReusableCellWithReuseIdentifier_forIndexPath("Sticker", {0, 0});
+        }
+        std::shared_ptr<ui::CollectionView> collectionView;
+        std::shared_ptr<ui::CollectionViewCell> cell;
+    };
+    for (const char* scene : {"Pack", "Recent"}) {
+        storyboard->registerScene(scene, [](ui::Storyboard&) {
+            auto grid = std::make_shared<Grid>();
+            grid->setViewLoader([](ui::ViewController& owner) {
+                auto view = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
+                auto container = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
+                static_cast<Grid&>(owner).collectionView =
+                    std::make_shared<ui::CollectionView>(container->frame());
+                container->addSubview(static_cast<Grid&>(owner).collectionView);
+                view->addSubview(container);
+                return view;
+            });
+            return grid;
+        });
+    }
+    storyboard->registerCellPrototype("Pack", "Sticker", [] { return std::make_shared<Sticker>(); });
+
+    auto pack = std::static_pointer_cast<Grid>(storyboard->instantiateViewControllerWithIdentifier("Pack"));
+    pack->loadViewIfNeeded();
+    EXPECT_NE(std::dynamic_pointer_cast<Sticker>(pack->cell), nullptr);
+    EXPECT_EQ(pack->cell->reuseIdentifier(), "Sticker");
+
+    // Prototypes belong to their scene.
+    auto recent =
+        std::static_pointer_cast<Grid>(storyboard->instantiateViewControllerWithIdentifier("Recent"));
+    recent->loadViewIfNeeded();
+    EXPECT_EQ(std::dynamic_pointer_cast<Sticker>(recent->cell), nullptr);
+    EXPECT_TRUE(log.contains("CollectionView: no cell registered for the reuse identifier Sticker"));
 }

@@ -271,18 +271,19 @@ TEST_F(TableViewTest, ScrollingToARowPutsItWhereAskedWithinTheContent) {
     EXPECT_EQ(table->contentOffset().y, 0);
 }
 
-TEST_F(TableViewTest, AnAnimatedScrollMovesTheOffsetAtOnceAndTheShownOffsetOverTime) {
+TEST_F(TableViewTest, AnAnimatedScrollMovesTheOffsetOverTimeWithTheRowsInViewFollowing) {
     table->layoutIfNeeded();
     table->scrollToRowAtIndexPath_atScrollPosition_animated({0, 99}, TableViewScrollPosition::Bottom, true);
-    EXPECT_EQ(table->contentOffset().y, 4400 - 440);
-    EXPECT_NE(table->cellForRowAtIndexPath({0, 99}), nullptr);
-    EXPECT_EQ(table->presentationBounds().origin.y, 0);
+    EXPECT_EQ(table->contentOffset().y, 0);
     advance(TableView::scrollAnimationDuration / 2);
-    double halfway = table->presentationBounds().origin.y;
+    double halfway = table->contentOffset().y;
     EXPECT_GT(halfway, 0);
     EXPECT_LT(halfway, 3960);
+    EXPECT_EQ(table->indexPathsForVisibleRows().front().row, static_cast<std::size_t>(halfway / 44));
     advance(TableView::scrollAnimationDuration / 2);
-    EXPECT_EQ(table->presentationBounds().origin.y, 3960);
+    EXPECT_EQ(table->contentOffset().y, 3960);
+    EXPECT_EQ(visibleNames().back(), "0.99");
+    EXPECT_EQ(table->visibleCells().size(), 10u);
 }
 
 class TableViewTouchTest : public TableViewTest {
@@ -335,4 +336,21 @@ TEST_F(TableViewTouchTest, AFingerThatMovesOffOrIsCancelledOnlyUnhighlights) {
     rows->events.clear();
     finger.tap({100, 10});
     EXPECT_TRUE(rows->events.empty());
+}
+
+TEST_F(TableViewTouchTest, AFingerDragsTheRowsAlongAndADragSelectsNothing) {
+    gfx::Point start = rowCenter({0, 6});
+    finger.down(start);
+    for (int i = 1; i <= 12; ++i) {
+        advance(ui::ScrollView::frameInterval);
+        finger.move({start.x, start.y - 20 * i});
+    }
+    // The first 20 points only tell a drag from a tap.
+    EXPECT_EQ(table->contentOffset().y, 220);
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (IndexPath{0, 4}));
+    advance(0.5);
+    finger.up();
+    EXPECT_EQ(rows->events, (std::vector<std::string>{"highlight 0.6", "unhighlight 0.6"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_EQ(table->contentOffset().y, 220);
 }

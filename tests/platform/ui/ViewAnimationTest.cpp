@@ -1,3 +1,4 @@
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/View.h"
 #include "tests/fixtures/ui/TestWindow.h"
@@ -7,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 using gfx::Color;
 using gfx::Point;
@@ -56,6 +58,43 @@ TEST_F(ViewAnimationTest, AFadeChangesTheModelAtOnceAndEndsExactlyAtItsDuration)
     EXPECT_DOUBLE_EQ(endTimes["fade"], start + 0.3);
     EXPECT_EQ(view->presentationAlpha(), 0);
     EXPECT_FALSE(view->hasRunningAnimations());
+}
+
+TEST_F(ViewAnimationTest, WhileSomethingAnimatesTheLoopTicksEveryFrameAndWhenNothingDoesItSleeps) {
+    auto& loop = core::RunLoop::main();
+    EXPECT_EQ(loop.nextTimerDue(), std::nullopt);
+    // What a renderer drawing in the Display phase sees, turn by turn.
+    std::vector<double> shown;
+    loop.addTurnObserver(core::TurnPhase::Display, [&] {
+        if (shown.empty() || shown.back() != view->presentationAlpha())
+            shown.push_back(view->presentationAlpha());
+    });
+    View::animate(0.5, 0, AnimationOptions::CurveLinear, [&] { view->setAlpha(0); });
+    EXPECT_TRUE(loop.isTickingFrames());
+
+    // One advance over the whole fade: every frame of it is drawn, at 60 per second.
+    advance(0.5);
+    ASSERT_EQ(shown.size(), 31u); // the start, 29 frames in between, the end
+    for (std::size_t frame = 0; frame < shown.size(); ++frame)
+        EXPECT_NEAR(shown[frame], 1 - frame / 30.0, 1e-9) << "frame " << frame;
+
+    // Nothing animates: no frame tick, no timer of any kind.
+    EXPECT_FALSE(loop.isTickingFrames());
+    EXPECT_EQ(loop.nextTimerDue(), std::nullopt);
+    advance(1);
+    EXPECT_EQ(shown.size(), 31u);
+}
+
+TEST_F(ViewAnimationTest, TheFrameRateIsTheLoops) {
+    auto& loop = core::RunLoop::main();
+    loop.setFrameRate(120); // a desktop monitor's
+    std::vector<double> drawnAt;
+    loop.addTurnObserver(core::TurnPhase::Display, [&] { drawnAt.push_back(loop.now()); });
+    View::animate(0.5, 0, AnimationOptions::CurveLinear, [&] { view->setAlpha(0); });
+    advance(0.25);
+    ASSERT_EQ(drawnAt.size(), 31u); // the first turn and one per 1/120 s
+    EXPECT_NEAR(drawnAt[1] - drawnAt[0], 1 / 120.0, 1e-9);
+    EXPECT_NEAR(view->presentationAlpha(), 0.5, 1e-9);
 }
 
 TEST_F(ViewAnimationTest, AdvancingByTheDurationInOneStepEndsTheAnimation) {

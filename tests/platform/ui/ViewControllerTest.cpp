@@ -1,3 +1,5 @@
+#include "platform/core/MemoryCache.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -86,15 +88,43 @@ TEST_F(ViewControllerTest, AControllerHasOneParentAndNeverBecomesItsOwnAncestor)
         {"will", first.get()}, {"did", nullptr}, {"will", second.get()}, {"did", nullptr}};
     EXPECT_EQ(child->calls, expected);
 
-    // Cycles are refused with a message.
+    // Cycles fail a check: the process ends in debug and test builds; a release build refuses.
     auto grandchild = std::make_shared<ui::ViewController>();
     first->addChildViewController(second);
     second->addChildViewController(grandchild);
-    log.clear();
-    grandchild->addChildViewController(first);
-    first->addChildViewController(first);
+    const char* cycle = "check failed: a view controller cannot become a child of itself";
+    EXPECT_DEBUG_DEATH(grandchild->addChildViewController(first), cycle);
+    EXPECT_DEBUG_DEATH(first->addChildViewController(first), cycle);
     EXPECT_EQ(first->parentViewController(), nullptr);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(grandchild->childViewControllers().empty());
+}
+
+TEST_F(ViewControllerTest, AChildPassedStraightFromAChildrenListMovesIntact) {
+    auto first = std::make_shared<ui::ViewController>();
+    auto second = std::make_shared<ui::ViewController>();
+    std::vector<std::weak_ptr<ui::ViewController>> made;
+    for (int i = 0; i < 3; ++i) {
+        auto child = std::make_shared<ui::ViewController>();
+        first->addChildViewController(child);
+        made.push_back(child);
+    }
+    auto children = [](const ui::ViewController& parent) {
+        std::vector<ui::ViewController*> result;
+        for (auto& child : parent.childViewControllers())
+            result.push_back(child.get());
+        return result;
+    };
+
+    first->addChildViewController(first->childViewControllers().back()); // already there
+    second->addChildViewController(first->childViewControllers()[0]);
+    second->addChildViewController(first->childViewControllers().back());
+    for (auto& weak : made)
+        ASSERT_NE(weak.lock(), nullptr);
+    EXPECT_EQ(children(*first), std::vector<ui::ViewController*>{made[1].lock().get()});
+    EXPECT_EQ(children(*second),
+              (std::vector<ui::ViewController*>{made[0].lock().get(), made[2].lock().get()}));
+    EXPECT_EQ(made[0].lock()->parentViewController(), second);
+    EXPECT_EQ(made[2].lock()->parentViewController(), second);
 }
 
 TEST_F(ViewControllerTest, ChildrenAndGrandchildrenFindTheirNavigationController) {
@@ -191,7 +221,14 @@ TEST_F(ViewControllerTest, AMemoryWarningReachesEveryScreenOfTheWindows) {
     auto window = showInWindow(root);
     root->presentViewController_animated_completion(presented, false);
     calls->clear();
+    core::MemoryCache cache;
+    cache.setObject_forKey(std::make_shared<int>(1), "kept until the warning");
+    auto token = core::NotificationCenter::defaultCenter().addObserver(
+        ui::ApplicationDidReceiveMemoryWarningNotification, &ui::Application::sharedApplication(),
+        [this](const core::Notification&) { calls->push_back("notification"); });
     ui::Application::sharedApplication().deliverMemoryWarning();
+    core::NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_EQ(*calls, (Lines{"Root didReceiveMemoryWarning", "Child didReceiveMemoryWarning",
-                             "Presented didReceiveMemoryWarning"}));
+                             "Presented didReceiveMemoryWarning", "notification"}));
+    EXPECT_EQ(cache.count(), 0u);
 }

@@ -2,8 +2,11 @@
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testing_support::TestWindow;
@@ -90,15 +93,94 @@ TEST_F(ViewTreeTest, AViewCannotBecomeItsOwnAncestor) {
     parent->addSubview(a);
     a->addSubview(b);
 
-    parent->addSubview(parent);
-    b->addSubview(parent);
-    a->insertSubview(parent, 0);
+    // A failed check: the process ends in debug and test builds; a release build refuses.
+    const char* message = "check failed: a view cannot become its own ancestor";
+    EXPECT_DEBUG_DEATH(parent->addSubview(parent), message);
+    EXPECT_DEBUG_DEATH(b->addSubview(parent), message);
+    EXPECT_DEBUG_DEATH(a->insertSubview(parent, 0), message);
 
     EXPECT_EQ(parent->superview(), nullptr);
     EXPECT_EQ(order(*b), std::vector<View*>{});
     EXPECT_EQ(order(*a), std::vector<View*>{b.get()});
-    EXPECT_EQ(log.lines().size(), 3u);
-    EXPECT_TRUE(log.contains("View: refused: a view cannot become its own ancestor"));
+}
+
+// Passing an element of a view's own subviews() (or another view's): the list changes under the
+// reference while the view is moved.
+TEST_F(ViewTreeTest, AViewPassedStraightFromASubviewsListMovesIntact) {
+    using Parent = std::shared_ptr<View>;
+    struct Case {
+        const char* name;
+        std::function<void(const Parent& from, const Parent& to)> move;
+        std::vector<int> from; // the tags of `from`'s subviews afterwards
+        std::vector<int> to;
+    };
+    const std::vector<Case> cases{
+        {"add the first again",
+         [](auto& from, auto&) { from->addSubview(from->subviews()[0]); },
+         {2, 3, 1},
+         {}},
+        {"add the last again",
+         [](auto& from, auto&) { from->addSubview(from->subviews().back()); },
+         {1, 2, 3},
+         {}},
+        {"insert the last first",
+         [](auto& from, auto&) { from->insertSubview(from->subviews()[2], 0); },
+         {3, 1, 2},
+         {}},
+        {"insert the first above the last",
+         [](auto& from, auto&) { from->insertSubviewAbove(from->subviews()[0], *from->subviews()[2]); },
+         {2, 3, 1},
+         {}},
+        {"insert the last below the first",
+         [](auto& from, auto&) { from->insertSubviewBelow(from->subviews()[2], *from->subviews()[0]); },
+         {3, 1, 2},
+         {}},
+        {"add to another view",
+         [](auto& from, auto& to) { to->addSubview(from->subviews()[0]); },
+         {2, 3},
+         {1}},
+        {"add the last to another view",
+         [](auto& from, auto& to) { to->addSubview(from->subviews().back()); },
+         {1, 2},
+         {3}},
+        {"insert into another view",
+         [](auto& from, auto& to) { to->insertSubview(from->subviews()[1], 0); },
+         {1, 3},
+         {2}},
+    };
+    auto tags = [](const View& view) {
+        std::vector<int> result;
+        for (auto& subview : view.subviews())
+            result.push_back(subview->tag());
+        return result;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto from = std::make_shared<View>();
+        auto to = std::make_shared<View>();
+        std::vector<std::weak_ptr<View>> made;
+        for (int tag : {1, 2, 3}) {
+            auto view = std::make_shared<View>();
+            view->setTag(tag);
+            from->addSubview(view);
+            made.push_back(view);
+        }
+        c.move(from, to);
+        EXPECT_EQ(tags(*from), c.from);
+        EXPECT_EQ(tags(*to), c.to);
+        for (auto& weak : made) {
+            auto view = weak.lock();
+            ASSERT_NE(view, nullptr); // none destroyed
+            auto owner = view->superview();
+            ASSERT_NE(owner, nullptr);
+            // In exactly one list: its superview's.
+            auto count = [&](const View& v) {
+                return std::count(v.subviews().begin(), v.subviews().end(), view);
+            };
+            EXPECT_EQ(count(*from) + count(*to), 1);
+            EXPECT_EQ(count(*owner), 1);
+        }
+    }
 }
 
 TEST_F(ViewTreeTest, SuperviewLinkIsWeakAndSubviewsAreOwned) {
@@ -166,8 +248,19 @@ TEST_F(ViewTreeTest, WindowMembershipIsAnnouncedToTheWholeSubtree) {
 
 TEST_F(ViewTreeTest, AViewOutsideAStdSharedPtrTakesNoSubviews) {
     View onStack;
-    onStack.addSubview(a);
+    EXPECT_DEBUG_DEATH(onStack.addSubview(a),
+                       "check failed: a view takes subviews only while a std::shared_ptr holds it");
     EXPECT_TRUE(onStack.subviews().empty());
     EXPECT_EQ(a->superview(), nullptr);
-    EXPECT_TRUE(log.contains("View: refused: a view takes subviews only while a std::shared_ptr holds it"));
+}
+
+TEST_F(ViewTreeTest, TheTreeIsTouchedOnTheMainThreadOnly) {
+    auto offMain = [](const std::function<void()>& work) {
+        std::thread worker(work);
+        worker.join();
+    };
+    EXPECT_DEBUG_DEATH(offMain([&] { parent->addSubview(a); }),
+                       "check failed: views are used on the main thread only");
+    EXPECT_DEBUG_DEATH(offMain([&] { a->setNeedsLayout(); }),
+                       "check failed: views are used on the main thread only");
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <opus/opusfile.h>
 
@@ -272,6 +273,32 @@ TEST_F(FeedbackClientTest, EntriesTheServerDidNotTakeStayPendingUntilItDoes) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(*messages[0].find("content"), Value("one"));
     EXPECT_EQ(*messages[1].find("content"), Value("two"));
+}
+
+TEST_F(FeedbackClientTest, AClientThatGoesMidRoundReturnsAtOnceAndKeepsWhatWasNotSentPending) {
+    LoopbackServer slow;
+    slow.on("/feedback/messages", [&](const httplib::Request&, httplib::Response&) { slow.hang(); });
+    useServer(slow.url());
+    auto leaving = std::make_unique<FeedbackClient>();
+    for (const char* content : {"one", "two", "three"})
+        leaving->post({{"content", content}});
+    leaving->setAppKey("key");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !slow.received().empty(); }, 30));
+
+    auto before = std::chrono::steady_clock::now();
+    leaving.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    slow.release();
+    core::RunLoop::main().runUntil([] { return false; }, 0.2);
+
+    // The next run has all three, still pending, and sends them.
+    EXPECT_EQ(column(client.conversation(), "state"),
+              (std::vector<std::string>{"pending", "pending", "pending"}));
+    FeedbackServer server;
+    useServer(server.url());
+    client.setAppKey("key");
+    waitForSync(client);
+    EXPECT_EQ(column(client.conversation(), "state"), (std::vector<std::string>{"sent", "sent", "sent"}));
 }
 
 TEST_F(FeedbackClientTest, RepliesOfTheWrongShapeChangeNothing) {

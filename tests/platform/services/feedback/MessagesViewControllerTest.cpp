@@ -300,6 +300,7 @@ TEST_F(MessagesViewControllerTest, SendHandsTheTrimmedTextAndFinishingClearsOrKe
     screen->finishSendMessage(InputAfterSend::Clear);
     EXPECT_EQ(screen->inputBar()->textField()->text(), "");
     EXPECT_EQ(table->numberOfRowsInSection(0), 31u);
+    advance(ui::ScrollView::scrollAnimationDuration); // the table scrolls to its new last row
     EXPECT_EQ(table->contentOffset().y, table->contentSize().height - table->bounds().height());
     EXPECT_NE(cell(30), nullptr);
 
@@ -307,6 +308,7 @@ TEST_F(MessagesViewControllerTest, SendHandsTheTrimmedTextAndFinishingClearsOrKe
     type(" ");
     screen->finishSendMessage(InputAfterSend::Keep);
     EXPECT_EQ(screen->inputBar()->textField()->text(), " ");
+    advance(ui::ScrollView::scrollAnimationDuration);
     EXPECT_NE(cell(30), nullptr);
 }
 

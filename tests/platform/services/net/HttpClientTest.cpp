@@ -2,6 +2,7 @@
 
 #include "tests/fixtures/LoopbackServer.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using net::HttpClient;
@@ -44,6 +45,19 @@ TEST(HttpClientTest, AServerThatNeverAnswersTimesOut) {
     EXPECT_FALSE(response.ok);
     EXPECT_TRUE(response.timedOut);
     EXPECT_FALSE(response.error.empty());
+}
+
+TEST(HttpClientTest, AnyTimeoutIsTakenWithoutOverflowing) {
+    LoopbackServer server;
+    // Unbounded, beyond what libcurl counts, or no number at all: the exchange still runs.
+    for (double timeout : {HUGE_VAL, 1e300, 1e16, std::nan(""), 0.0, -5.0}) {
+        HttpRequest request;
+        request.url = server.url("/");
+        request.timeoutSeconds = timeout;
+        auto response = HttpClient::perform(request);
+        ASSERT_TRUE(response.ok) << timeout << ": " << response.error;
+        EXPECT_EQ(response.body.view(), "ok");
+    }
 }
 
 TEST(HttpClientTest, AnOverlongResponseIsCutOffAndReported) {

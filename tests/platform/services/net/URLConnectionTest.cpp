@@ -4,6 +4,7 @@
 #include "tests/fixtures/LoopbackServer.h"
 #include "tests/fixtures/TestEnvironment.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using net::URLConnection;
@@ -128,7 +129,7 @@ TEST_F(URLConnectionTest, AfterCancelNothingMoreReachesTheDelegate) {
     delegate->afterResponse = [](URLConnection& connection) { connection.cancel(); };
     auto connection = URLConnection::connectionWithRequest(URLRequest(server.url("/")), delegate);
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !delegate->events.empty(); }, 30));
-    // The connection is done with; dropping it joins its worker, after which nothing is pending.
+    // The connection is done with; after it has gone nothing more arrives.
     connection.reset();
     core::RunLoop::main().runOnce();
     EXPECT_EQ(delegate->events, std::vector<std::string>{"response"});
@@ -155,8 +156,13 @@ TEST_F(URLConnectionTest, AConnectionDroppedWhileLoadingStopsAndReportsNothing) 
     auto delegate = std::make_shared<RecordingDelegate>();
     auto connection = URLConnection::connectionWithRequest(URLRequest(server.url("/hang")), delegate);
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !server.received().empty(); }, 30));
-    connection.reset(); // cancels the waiting exchange and waits for its worker
-    core::RunLoop::main().runOnce();
+    // Letting go cancels the exchange and returns at once: nothing waits for the server.
+    auto before = std::chrono::steady_clock::now();
+    connection.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    // Nothing comes later either, not even once the server answers.
+    server.release();
+    core::RunLoop::main().runUntil([] { return false; }, 0.2);
     EXPECT_TRUE(delegate->events.empty());
 }
 

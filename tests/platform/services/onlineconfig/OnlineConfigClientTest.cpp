@@ -9,6 +9,7 @@
 #include "tests/fixtures/WriteSettings.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -229,20 +230,29 @@ TEST_F(OnlineConfigClientTest, BrokenStoredFileReadsAsNothingUntilReplaced) {
     storeGoodValues();
 }
 
-TEST_F(OnlineConfigClientTest, ClientGoneBeforeTheDownloadEndsPostsNothing) {
-    LoopbackServer server([&](httplib::Server& s) {
-        s.Get("/config", [&](const httplib::Request&, httplib::Response& r) {
-            r.set_content(storedJson, "application/json");
-        });
+TEST_F(OnlineConfigClientTest, AClientThatGoesDuringADownloadReturnsAtOnceAndLeavesNoTrace) {
+    storeGoodValues();
+    // A server that answers only once the client has gone, with values that must not be stored.
+    LoopbackServer server;
+    server.on("/config", [&](const httplib::Request&, httplib::Response& r) {
+        server.hang();
+        r.set_content(R"({"ONLINE_CONFIG_AD_ENABLE": "0"})", "application/json");
     });
     useServer(server.url());
+    client->setRefreshInterval(0);
     client->updateWithAppKey("key");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !server.received().empty(); }, 30));
     const void* gone = client.get();
     int posts = 0;
     auto token = core::NotificationCenter::defaultCenter().addObserver(
         OnlineConfigClient::didFinishNotification, gone, [&](const core::Notification&) { ++posts; });
-    client.reset(); // waits for the worker, whose result then finds no client
-    advance(1);
+
+    auto before = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    server.release();
+    core::RunLoop::main().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(posts, 0);
+    EXPECT_EQ(OnlineConfigClient().storedParameters(), storedValues);
     core::NotificationCenter::defaultCenter().removeObserver(token);
 }

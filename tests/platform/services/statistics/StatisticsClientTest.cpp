@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -216,6 +217,34 @@ TEST_F(StatisticsClientTest, ABatchTheServerRefusesIsKeptAndSentFirstNextTime) {
     EXPECT_NE(bodies[0].find("\"A\""), std::string::npos);
     EXPECT_NE(bodies[1].find("\"B\""), std::string::npos);
     EXPECT_TRUE(client.storedEvents().empty());
+}
+
+TEST_F(StatisticsClientTest, AClientThatGoesWhileItsBatchHangsReturnsAtOnceAndKeepsTheEvents) {
+    LoopbackServer hanging;
+    hanging.on("/events", [&](const httplib::Request&, httplib::Response&) { hanging.hang(); });
+    useServer(hanging.url());
+    auto leaving = std::make_unique<StatisticsClient>();
+    leaving->event("KEPT");
+    leaving->sendPendingEvents();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !hanging.received().empty(); }, 30));
+
+    // What a process on its way out does: no wait for the server, whatever its timeout.
+    auto before = std::chrono::steady_clock::now();
+    leaving.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    hanging.release(); // its answer comes too late to count
+    core::RunLoop::main().runUntil([] { return false; }, 0.2);
+
+    // The next run finds the batch on disk and sends it.
+    StatisticsClient next;
+    EXPECT_EQ(names(next.storedEvents()), std::vector<std::string>{"KEPT"});
+    EventServer server;
+    useServer(server.url());
+    next.sendPendingEvents();
+    waitForSending(next);
+    ASSERT_EQ(server.bodies().size(), 1u);
+    EXPECT_NE(server.bodies()[0].find("\"KEPT\""), std::string::npos);
+    EXPECT_TRUE(next.storedEvents().empty());
 }
 
 TEST_F(StatisticsClientTest, LoggingShowsEventsButNeverTheKey) {

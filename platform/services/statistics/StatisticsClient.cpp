@@ -252,20 +252,22 @@ void StatisticsClient::startWithAppKey(const std::string& appKey, ReportPolicy p
 void StatisticsClient::event(std::string_view name) {
     if (name.empty() || !openStore())
         return;
-    std::string line = m_needsNewline ? "\n" : "";
-    line += core::Json::write(core::Value::Dictionary{{"name", name},
-                                                      {"time", secondsSince1970()},
-                                                      {"key", m_appKey},
-                                                      {"channel", m_channelId}})
-                .value_or("{}");
-    line += '\n';
-    if (line.size() > maxRecordBytes) {
+    std::string record = core::Json::write(core::Value::Dictionary{{"name", name},
+                                                                   {"time", secondsSince1970()},
+                                                                   {"key", m_appKey},
+                                                                   {"channel", m_channelId}})
+                             .value_or("{}");
+    record += '\n';
+    if (record.size() > maxRecordBytes) {
         if (m_logEnabled)
             core::log("statistics: event name too long to record (%zu bytes)", name.size());
         return;
     }
+    // Trimming drops a torn record at the end, and with it the need for a fresh line.
+    bool fits = m_storeBytes + record.size() + 1 <= maxStoreBytes || trimStore(record.size() + 1);
+    std::string line = m_needsNewline ? "\n" + record : record;
     // One write per record: between trims the store only grows at its end.
-    if ((m_storeBytes + line.size() > maxStoreBytes && !trimStore(line.size())) || !writeAll(m_fd, line)) {
+    if (!fits || !writeAll(m_fd, line)) {
         // Reopening checks again whether the store ends mid-record.
         closeStore();
         if (m_logEnabled)

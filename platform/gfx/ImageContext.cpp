@@ -1,6 +1,7 @@
 #include "platform/gfx/ImageContext.h"
 
 #include "platform/gfx/DecodeLimits.h"
+#include "platform/gfx/ImagePieces.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -97,35 +98,9 @@ void ImageContext::drawImage(const Image& image, Rect rect) {
         return;
     }
 
-    EdgeInsets caps = image.capInsets();
-    bool nine = image.isResizable() && (caps.top > 0 || caps.left > 0 || caps.bottom > 0 || caps.right > 0);
-    if (!nine) {
-        drawPiece(cr, source, 0, 0, w, h, rect);
-    } else {
-        double s = image.scale();
-        // Caps in pixels of the source, kept inside it; in points of the destination, shrunk
-        // proportionally when the rectangle is smaller than the caps together.
-        auto clampPair = [](double a, double b, double limit, double& outA, double& outB) {
-            a = std::max(0.0, a);
-            b = std::max(0.0, b);
-            double k = a + b > limit ? limit / (a + b) : 1.0;
-            outA = a * k;
-            outB = b * k;
-        };
-        double sl, sr, st, sb, dl, dr, dt, db;
-        clampPair(caps.left * s, caps.right * s, w, sl, sr);
-        clampPair(caps.top * s, caps.bottom * s, h, st, sb);
-        clampPair(sl / s, sr / s, rect.width(), dl, dr);
-        clampPair(st / s, sb / s, rect.height(), dt, db);
-        const double sx[] = {0, sl, w - sr, double(w)};
-        const double sy[] = {0, st, h - sb, double(h)};
-        const double dx[] = {rect.x(), rect.x() + dl, rect.maxX() - dr, rect.maxX()};
-        const double dy[] = {rect.y(), rect.y() + dt, rect.maxY() - db, rect.maxY()};
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                drawPiece(cr, source, sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row],
-                          Rect(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]));
-    }
+    for (const ImagePiece& piece : piecesForDrawing(image, rect))
+        drawPiece(cr, source, piece.source.x(), piece.source.y(), piece.source.width(), piece.source.height(),
+                  piece.destination);
     cairo_surface_destroy(source);
 }
 

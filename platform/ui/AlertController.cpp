@@ -33,6 +33,13 @@ std::shared_ptr<View> makeBox(gfx::Rect frame) {
     return box;
 }
 
+std::shared_ptr<View> makeSeparator(gfx::Rect frame) {
+    auto line = std::make_shared<View>(frame);
+    line->setBackgroundColor(gfx::Color::black().withAlpha(0.2));
+    line->setUserInteractionEnabled(false);
+    return line;
+}
+
 // Adds a centred, wrapping label at y and answers the y below it.
 double addText(View& box, const std::optional<std::string>& text, Font font, double y) {
     if (!text || text->empty())
@@ -86,6 +93,11 @@ void AlertController::loadView() {
     double buttonHeight = sheet ? sheetButtonHeight : alertButtonHeight;
 
     auto makeButton = [&](const std::shared_ptr<AlertAction>& action, View& box, double y) {
+        // A hairline parts each button from what is above it, as on the phone.
+        if (y > 0) {
+            double line = 1 / Screen::main().scale();
+            box.addSubview(makeSeparator({0, y - line, boxWidth, line}));
+        }
         auto button = std::make_shared<Button>(gfx::Rect{0, y, boxWidth, buttonHeight});
         button->setTitle(action->title(), ControlState::Normal);
         button->setTitleColor(buttonTitleColor(action->style()), ControlState::Normal);

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/GraphicsContext.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -65,6 +67,7 @@ std::shared_ptr<gfx::Image> Button::imageForState(ControlState state) const {
 
 void Button::setBackgroundImage(std::shared_ptr<gfx::Image> image, ControlState state) {
     store(m_backgroundImages, image ? std::optional(std::move(image)) : std::nullopt, state);
+    setNeedsDisplay();
 }
 
 std::shared_ptr<gfx::Image> Button::backgroundImageForState(ControlState state) const {
@@ -110,6 +113,9 @@ void Button::refreshContent() {
     m_titleLabel->setText(currentTitle().value_or(""));
     m_titleLabel->setTextColor(currentTitleColor().value_or(gfx::Color::whiteColor()));
     m_imageView->setImage(currentImage());
+    // The background image may change with the state.
+    if (!m_backgroundImages.empty())
+        setNeedsDisplay();
     setNeedsLayout();
 }
 
@@ -135,6 +141,11 @@ gfx::Size Button::sizeThatFits(gfx::Size) const {
     gfx::Size imageSize = image ? image->size() : gfx::Size{};
     gfx::Size title = titleSize();
     return {imageSize.width + title.width, std::max(imageSize.height, title.height)};
+}
+
+void Button::draw(GraphicsContext& context, gfx::Rect rect) const {
+    if (auto background = currentBackgroundImage())
+        context.drawImage(*background, rect);
 }
 
 } // namespace ui

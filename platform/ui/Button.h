@@ -47,6 +47,8 @@ public:
 
     void layoutSubviews() override;
     gfx::Size sizeThatFits(gfx::Size size) const override;
+    // The current background image over the whole rect; the title and the image are subviews.
+    void draw(GraphicsContext& context, gfx::Rect rect) const override;
 
 private:
     template <class Value>

@@ -14,14 +14,16 @@ double playableDelay(double delay) {
 
 void ImageView::setAnimatedImage(std::shared_ptr<gfx::AnimatedImage> image) {
     stopPlayback();
-    m_image.reset();
-    m_animatedImage = std::move(image);
-    m_frameIndex = 0;
-    m_loopsCompleted = 0;
-    m_playedOut = false;
-    m_currentFrame = m_animatedImage ? m_animatedImage->posterImage() : nullptr;
-    if (!m_currentFrame && m_animatedImage && m_animatedImage->frameCount() > 0)
-        m_currentFrame = m_animatedImage->imageAtIndex(0);
+    changeDisplayed([&] {
+        m_image.reset();
+        m_animatedImage = std::move(image);
+        m_frameIndex = 0;
+        m_loopsCompleted = 0;
+        m_playedOut = false;
+        m_currentFrame = m_animatedImage ? m_animatedImage->posterImage() : nullptr;
+        if (!m_currentFrame && m_animatedImage && m_animatedImage->frameCount() > 0)
+            m_currentFrame = m_animatedImage->imageAtIndex(0);
+    });
     updatePlayback();
 }
 
@@ -65,8 +67,10 @@ void ImageView::showNextFrame() {
         next = 0;
     }
     m_frameIndex = next;
-    if (auto frame = m_animatedImage->imageAtIndex(next))
+    if (auto frame = m_animatedImage->imageAtIndex(next)) {
         m_currentFrame = std::move(frame);
+        setNeedsDisplay();
+    }
     scheduleNextFrame();
 }
 

@@ -16,12 +16,28 @@ ImageView::~ImageView() {
 }
 
 void ImageView::setImage(std::shared_ptr<gfx::Image> image) {
-    if (m_animatedImage) {
-        stopPlayback();
-        m_animatedImage.reset();
-        m_currentFrame.reset();
-    }
-    m_image = std::move(image);
+    if (!m_animatedImage && image == m_image)
+        return;
+    changeDisplayed([&] {
+        if (m_animatedImage) {
+            stopPlayback();
+            m_animatedImage.reset();
+            m_currentFrame.reset();
+        }
+        m_image = std::move(image);
+    });
+}
+
+void ImageView::setHighlightedImage(std::shared_ptr<gfx::Image> image) {
+    if (image == m_highlightedImage)
+        return;
+    changeDisplayed([&] { m_highlightedImage = std::move(image); });
+}
+
+void ImageView::setHighlighted(bool highlighted) {
+    if (highlighted == m_highlighted)
+        return;
+    changeDisplayed([&] { m_highlighted = highlighted; });
 }
 
 std::shared_ptr<gfx::Image> ImageView::displayedImage() const {

@@ -6,6 +6,7 @@
 #include "platform/ui/View.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -31,9 +32,9 @@ public:
     std::shared_ptr<gfx::Image> image() const { return m_image; }
     void setImage(std::shared_ptr<gfx::Image> image);
     std::shared_ptr<gfx::Image> highlightedImage() const { return m_highlightedImage; }
-    void setHighlightedImage(std::shared_ptr<gfx::Image> image) { m_highlightedImage = std::move(image); }
+    void setHighlightedImage(std::shared_ptr<gfx::Image> image);
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    void setHighlighted(bool highlighted);
 
     std::shared_ptr<gfx::AnimatedImage> animatedImage() const { return m_animatedImage; }
     void setAnimatedImage(std::shared_ptr<gfx::AnimatedImage> image);
@@ -47,7 +48,18 @@ public:
     void setHidden(bool hidden) override;
     void didMoveToWindow() override;
 
+    // Where the displayed image goes in the rect (the view's bounds) under the content mode: the
+    // whole rect, fitted or filled keeping its shape, or at its own size against a side or corner
+    // (centred along the other side). None without an image.
+    std::optional<gfx::Rect> imageRect(gfx::Rect rect) const;
+    // The image as its content mode places it, spilling over the bounds where it is larger (the
+    // view clips it only when it clips to its bounds).
+    void draw(GraphicsContext& context, gfx::Rect rect) const override;
+    gfx::Rect drawingBounds() const override;
+
 private:
+    // Reports what the image covered before a change and what it covers after.
+    void changeDisplayed(const std::function<void()>& change);
     void updatePlayback();
     void scheduleNextFrame();
     void showNextFrame();

@@ -19,16 +19,16 @@ public:
     explicit Label(gfx::Rect frame = {});
 
     const std::string& text() const { return m_text; }
-    void setText(std::string text) { m_text = std::move(text); }
+    void setText(std::string text);
     const Font& font() const { return m_font; }
-    void setFont(Font font) { m_font = std::move(font); }
+    void setFont(Font font);
     gfx::Color textColor() const { return m_textColor; }
-    void setTextColor(gfx::Color color) { m_textColor = color; }
+    void setTextColor(gfx::Color color);
     TextAlignment textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(TextAlignment alignment) { m_textAlignment = alignment; }
+    void setTextAlignment(TextAlignment alignment);
     // 0: as many lines as the text needs; 1 (the default) keeps it on one line.
     int numberOfLines() const { return m_numberOfLines; }
-    void setNumberOfLines(int lines) { m_numberOfLines = lines < 0 ? 0 : lines; }
+    void setNumberOfLines(int lines);
 
     // A label of one line answers the whole text's width; one of several lines wraps at the
     // given width (when there is one). Sizes are rounded up to whole pixels of the main screen;
@@ -37,12 +37,21 @@ public:
     // The text laid out for a given width (none: unwrapped).
     std::unique_ptr<TextLayout> textLayout(std::optional<double> width) const;
 
+    // The text laid out at the width of the rect, centred vertically (from the top when it is
+    // taller), aligned across it; one line ellipsises what does not fit.
+    void draw(GraphicsContext& context, gfx::Rect rect) const override;
+
 private:
+    void textDidChange();
+
     std::string m_text;
     Font m_font = Font::systemFont(defaultFontSize);
     gfx::Color m_textColor = gfx::Color::black();
     TextAlignment m_textAlignment = TextAlignment::Natural;
     int m_numberOfLines = 1;
+    // What the last draw laid out, kept while the text and the width stay.
+    mutable std::unique_ptr<TextLayout> m_drawnLayout;
+    mutable double m_drawnWidth = 0;
 };
 
 } // namespace ui

@@ -5,10 +5,13 @@ namespace ui {
 NavigationBar::NavigationBar(gfx::Rect frame) : View(frame) {}
 
 void NavigationBar::setBackgroundImage_forBarMetrics(std::shared_ptr<gfx::Image> image, BarMetrics metrics) {
+    if (image == backgroundImageForBarMetrics(metrics))
+        return;
     if (image)
         m_backgroundImages[metrics] = std::move(image);
     else
         m_backgroundImages.erase(metrics);
+    setNeedsDisplay();
 }
 
 std::shared_ptr<gfx::Image> NavigationBar::backgroundImageForBarMetrics(BarMetrics metrics) const {

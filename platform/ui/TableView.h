@@ -65,7 +65,7 @@ public:
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; }
     TableViewSeparatorStyle separatorStyle() const { return m_separatorStyle; }
-    void setSeparatorStyle(TableViewSeparatorStyle style) { m_separatorStyle = style; }
+    void setSeparatorStyle(TableViewSeparatorStyle style);
 
     // Asks the data source and the delegate again. Every cell on screen goes back to its pool
     // and the rows in view get new ones; the selection is cleared and the offset is kept within
@@ -106,6 +106,9 @@ public:
     void deselectRowAtIndexPath_animated(IndexPath indexPath, bool animated);
 
     void layoutSubviews() override;
+    // A single-line separator draws a hairline along the bottom of each row shown, over its cell,
+    // from a little in from the left edge.
+    void drawOverSubviews(GraphicsContext& context, gfx::Rect rect) const override;
 
     void touchesBegan(const Touch& touch) override;
     void touchesMoved(const Touch& touch) override;

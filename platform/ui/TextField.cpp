@@ -16,6 +16,42 @@ std::weak_ptr<TextField>& editingField() {
 
 TextField::TextField(gfx::Rect frame) : Control(frame) {}
 
+void TextField::setText(std::string text) {
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(std::optional<std::string> placeholder) {
+    if (placeholder == m_placeholder)
+        return;
+    m_placeholder = std::move(placeholder);
+    if (m_text.empty())
+        setNeedsDisplay();
+}
+
+void TextField::setFont(Font font) {
+    if (font == m_font)
+        return;
+    m_font = std::move(font);
+    setNeedsDisplay();
+}
+
+void TextField::setTextColor(gfx::Color color) {
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    setNeedsDisplay();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment) {
+    if (alignment == m_textAlignment)
+        return;
+    m_textAlignment = alignment;
+    setNeedsDisplay();
+}
+
 void TextField::setBorderStyle(TextBorderStyle style) {
     m_borderStyle = style;
     bool rounded = style == TextBorderStyle::RoundedRect;

@@ -26,16 +26,16 @@ public:
     explicit TextField(gfx::Rect frame = {});
 
     const std::string& text() const { return m_text; }
-    void setText(std::string text) { m_text = std::move(text); }
+    void setText(std::string text);
     // Shown while the text is empty; none shows nothing.
     const std::optional<std::string>& placeholder() const { return m_placeholder; }
-    void setPlaceholder(std::optional<std::string> placeholder) { m_placeholder = std::move(placeholder); }
+    void setPlaceholder(std::optional<std::string> placeholder);
     const Font& font() const { return m_font; }
-    void setFont(Font font) { m_font = std::move(font); }
+    void setFont(Font font);
     gfx::Color textColor() const { return m_textColor; }
-    void setTextColor(gfx::Color color) { m_textColor = color; }
+    void setTextColor(gfx::Color color);
     TextAlignment textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(TextAlignment alignment) { m_textAlignment = alignment; }
+    void setTextAlignment(TextAlignment alignment);
     // A rounded border draws a thin grey frame with rounded corners through the layer.
     TextBorderStyle borderStyle() const { return m_borderStyle; }
     void setBorderStyle(TextBorderStyle style);
@@ -48,6 +48,10 @@ public:
 
     void touchesEnded(const Touch& touch) override;
     void didMoveToWindow() override;
+
+    // The text, or the placeholder in grey while the text is empty, on one line centred
+    // vertically, inset from the sides when the border is rounded.
+    void draw(GraphicsContext& context, gfx::Rect rect) const override;
 
 private:
     std::string m_text;

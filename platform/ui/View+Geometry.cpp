@@ -55,20 +55,32 @@ void View::setFrame(gfx::Rect frame) {
 
 void View::setBounds(gfx::Rect bounds) {
     Animator::main().propertyWillChange(*this, AnimatableProperty::Bounds, m_bounds, bounds);
+    if (bounds == m_bounds)
+        return;
     bool resized = bounds.size != m_bounds.size;
+    damageExtent();
     m_bounds = bounds;
+    damageExtent();
     if (resized)
         setNeedsLayout();
 }
 
 void View::setCenter(gfx::Point center) {
     Animator::main().propertyWillChange(*this, AnimatableProperty::Center, m_center, center);
+    if (center == m_center)
+        return;
+    damageExtent();
     m_center = center;
+    damageExtent();
 }
 
 void View::setTransform(const Transform& transform) {
     Animator::main().propertyWillChange(*this, AnimatableProperty::Transform, m_transform, transform);
+    if (transform == m_transform)
+        return;
+    damageExtent();
     m_transform = transform;
+    damageExtent();
 }
 
 // Presentation
@@ -76,6 +88,10 @@ void View::setTransform(const Transform& transform) {
 AnimationValue View::presentationValue(AnimatableProperty property) const {
     if (const auto& shown = m_presentation[static_cast<std::size_t>(property)])
         return *shown;
+    return modelValue(property);
+}
+
+AnimationValue View::modelValue(AnimatableProperty property) const {
     switch (property) {
     case AnimatableProperty::Center:
         return m_center;
@@ -92,7 +108,21 @@ AnimationValue View::presentationValue(AnimatableProperty property) const {
 }
 
 void View::setPresentationValue(AnimatableProperty property, std::optional<AnimationValue> value) {
-    m_presentation[static_cast<std::size_t>(property)] = std::move(value);
+    auto& shown = m_presentation[static_cast<std::size_t>(property)];
+    if (shown == value)
+        return;
+    if (presentationValue(property) == (value ? *value : modelValue(property))) {
+        shown = std::move(value);
+        return;
+    }
+    if (property == AnimatableProperty::BackgroundColor) {
+        shown = std::move(value);
+        setNeedsDisplay();
+        return;
+    }
+    damageExtent();
+    shown = std::move(value);
+    damageExtent();
 }
 
 gfx::Point View::presentationCenter() const {

@@ -22,11 +22,19 @@ View::~View() = default;
 
 void View::setAlpha(double alpha) {
     Animator::main().propertyWillChange(*this, AnimatableProperty::Alpha, m_alpha, alpha);
+    if (alpha == m_alpha)
+        return;
+    damageExtent();
     m_alpha = alpha;
+    damageExtent();
 }
 
 void View::setHidden(bool hidden) {
+    if (hidden == m_hidden)
+        return;
+    damageExtent();
     m_hidden = hidden;
+    damageExtent();
 }
 
 void View::setBackgroundColor(std::optional<gfx::Color> color) {
@@ -34,7 +42,10 @@ void View::setBackgroundColor(std::optional<gfx::Color> color) {
     Animator::main().propertyWillChange(*this, AnimatableProperty::BackgroundColor,
                                         m_backgroundColor.value_or(gfx::Color::clear()),
                                         color.value_or(gfx::Color::clear()));
+    if (color == m_backgroundColor)
+        return;
     m_backgroundColor = color;
+    setNeedsDisplay();
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
@@ -99,9 +110,12 @@ void View::place(std::shared_ptr<View> view, std::size_t index) {
         return;
     auto oldSuperview = view->superview();
     if (oldSuperview.get() == this) {
+        auto before = indexOfSubview(*view);
         detachSubview(*view);
         m_subviews.insert(
             m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())), view);
+        if (indexOfSubview(*view) != before)
+            view->damageExtent();
         return;
     }
     auto oldWindow = view->window();
@@ -111,11 +125,14 @@ void View::place(std::shared_ptr<View> view, std::size_t index) {
     view->willMoveToSuperview(this);
     if (windowChanges)
         view->notifyWillMoveToWindow(newWindow.get());
-    if (oldSuperview)
+    if (oldSuperview) {
+        view->damageExtent();
         oldSuperview->detachSubview(*view);
+    }
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())),
                       view);
     view->m_superview = weak_from_this();
+    view->damageExtent();
     if (windowChanges && oldWindow)
         Animator::main().cancelAnimations(*view);
     if (windowChanges)
@@ -157,14 +174,18 @@ void View::insertSubviewNextTo(std::shared_ptr<View> view, const View& sibling, 
 
 void View::bringSubviewToFront(const View& view) {
     auto index = indexOfSubview(view);
-    if (index >= 0)
+    if (index >= 0) {
         std::rotate(m_subviews.begin() + index, m_subviews.begin() + index + 1, m_subviews.end());
+        m_subviews.back()->damageExtent();
+    }
 }
 
 void View::sendSubviewToBack(const View& view) {
     auto index = indexOfSubview(view);
-    if (index >= 0)
+    if (index >= 0) {
         std::rotate(m_subviews.begin(), m_subviews.begin() + index, m_subviews.begin() + index + 1);
+        m_subviews.front()->damageExtent();
+    }
 }
 
 void View::removeFromSuperview() {
@@ -180,6 +201,7 @@ void View::removeFromSuperview() {
     willMoveToSuperview(nullptr);
     if (windowChanges)
         notifyWillMoveToWindow(newWindow.get());
+    damageExtent();
     parent->detachSubview(*this);
     m_superview.reset();
     if (windowChanges) {

@@ -18,7 +18,9 @@
 namespace ui {
 
 class GestureRecognizer;
+class GraphicsContext;
 class MotionEffect;
+class Renderer;
 
 // How a view fits content of another size (an image) into its bounds.
 enum class ContentMode {
@@ -67,6 +69,16 @@ enum class ContentMode {
 // the same pass. So however many views ask, each tree gets one pass per turn, after the
 // animations of the turn and before drawing. A change of the bounds' size and adding a subview
 // mark the view.
+//
+// Drawing. A renderer (Renderer, one per window) draws the tree back to front with presentation
+// values, as the phone composites layers: for each view its background colour (rounded by the
+// layer's corner radius), its own content (draw(), clipped to drawingBounds(), as a layer's
+// backing store is), its subviews (clipped to the rounded bounds when the layer masks to them),
+// drawOverSubviews(), then the layer's border. A view that is not opaque is drawn with its
+// subviews as one group. Whatever changes what a view shows reports the area it covered and
+// covers now to the window's renderer (damage), which redraws only that: setters of geometry,
+// appearance and content, tree changes and animation ticks do it themselves; a subclass whose
+// own drawing changes calls setNeedsDisplay().
 class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     using AnimationCompletion = std::function<void(bool finished)>;
@@ -95,12 +107,25 @@ public:
     std::optional<gfx::Color> backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(std::optional<gfx::Color> color);
     ContentMode contentMode() const { return m_contentMode; }
-    void setContentMode(ContentMode mode) { m_contentMode = mode; }
+    void setContentMode(ContentMode mode);
     Layer& layer() { return m_layer; }
     const Layer& layer() const { return m_layer; }
     // The layer's clipping.
     bool clipsToBounds() const { return m_layer.masksToBounds(); }
     void setClipsToBounds(bool clips) { m_layer.setMasksToBounds(clips); }
+
+    // Drawing (see the class comment). The area of the view's own content is drawn again at the
+    // window's next display; a view off screen has nothing to draw again.
+    void setNeedsDisplay();
+    void setNeedsDisplayInRect(gfx::Rect rect);
+    // Paints the view's own content into rect, its presentation bounds, in its own coordinates.
+    // A plain view has none (its background colour is the renderer's to paint).
+    virtual void draw(GraphicsContext& context, gfx::Rect rect) const;
+    // Paints over the subviews (a table's separators), in the same coordinates.
+    virtual void drawOverSubviews(GraphicsContext& context, gfx::Rect rect) const;
+    // Where draw() and drawOverSubviews() may paint, in the view's own coordinates: the
+    // presentation bounds, unless the content spills over them (an image larger than its view).
+    virtual gfx::Rect drawingBounds() const;
 
     // What the screen shows now: the model value, or where a running animation has taken it.
     gfx::Rect presentationFrame() const;
@@ -204,6 +229,18 @@ public:
 
 private:
     friend class Animator;
+    friend class Layer;
+    friend class Renderer;
+
+    // Reports the area this view and its subviews cover, as drawn now, to the window's renderer.
+    void damageExtent();
+    // Reports a rectangle of this view's coordinates, as drawn now.
+    void damageRect(gfx::Rect rect);
+    // What this view and its subviews cover, in its own coordinates; none when nothing shows.
+    std::optional<gfx::Rect> paintedExtent() const;
+    // The renderer of the tree this view is in, when the view shows at all (nothing above it
+    // hidden or fully transparent).
+    Renderer* visibleRenderer() const;
 
     // Inserts at the index among the other subviews (the view itself left out), moving it from
     // wherever it is; checks that it makes no cycle.
@@ -217,6 +254,7 @@ private:
     void runLayoutPass();
     std::ptrdiff_t indexOfSubview(const View& view) const;
     void setPresentationValue(AnimatableProperty property, std::optional<AnimationValue> value);
+    AnimationValue modelValue(AnimatableProperty property) const;
     std::shared_ptr<View> windowUnder(View* superview) const;
     void notifyWillMoveToWindow(View* newWindow);
     void notifyDidMoveToWindow();
@@ -233,7 +271,7 @@ private:
     bool m_hidden = false;
     std::optional<gfx::Color> m_backgroundColor;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
-    Layer m_layer;
+    Layer m_layer{*this};
     std::array<std::optional<AnimationValue>, animatablePropertyCount> m_presentation;
 
     int m_tag = 0;
@@ -250,6 +288,8 @@ private:
     std::weak_ptr<Responder> m_viewController;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     std::vector<std::shared_ptr<MotionEffect>> m_motionEffects;
+    // Set on the root of a tree that a renderer draws.
+    Renderer* m_renderer = nullptr;
 };
 
 } // namespace ui

@@ -1,6 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
@@ -53,6 +55,31 @@ TouchDispatcher& Window::touchDispatcher() {
     if (!m_touchDispatcher)
         m_touchDispatcher = std::make_unique<TouchDispatcher>(weak_from_this());
     return *m_touchDispatcher;
+}
+
+Renderer& Window::renderer() {
+    if (!m_renderer) {
+        m_renderer = std::make_unique<Renderer>(shared_from_this());
+        // Drawn in the Display phase of the turn in which something changed, after its layout.
+        std::weak_ptr<View> weak = weak_from_this();
+        m_renderer->setDisplayRequest([weak] {
+            core::RunLoop::main().runInPhase(core::TurnPhase::Display, [weak] {
+                if (auto window = std::static_pointer_cast<Window>(weak.lock()))
+                    window->displayIfNeeded();
+            });
+        });
+    }
+    return *m_renderer;
+}
+
+bool Window::needsDisplay() const {
+    return !m_renderer || m_renderer->needsDisplay();
+}
+
+bool Window::displayIfNeeded() {
+    auto self = shared_from_this();
+    layoutIfNeeded();
+    return renderer().displayIfNeeded();
 }
 
 } // namespace ui

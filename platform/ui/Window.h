@@ -6,15 +6,21 @@
 
 namespace ui {
 
+class Renderer;
 class TouchDispatcher;
 class ViewController;
 
 // The root of the views on screen. Its root view controller's view fills it; presented screens
 // and overlays (panels, toasts) are added on top of that view.
 //
+// Drawing. The window's renderer keeps what the window shows on a backing surface. It is made
+// when something first wants the window's pixels (renderer() or displayIfNeeded(): the snapshot
+// tool, a desktop window); from then on, a turn of the run loop in which anything the window shows
+// changed redraws that in its Display phase, after the turn's layout pass. A window nobody looks
+// at (the headless app) is never drawn.
+//
 // Where our platform differs from the phone: a window joins the application's list of windows
-// when it is first made key and visible, not when it is made, and nothing draws it yet (the
-// window exists, its views carry everything a renderer needs).
+// when it is first made key and visible, not when it is made.
 class Window : public View {
 public:
     // As large as the main screen.
@@ -37,11 +43,19 @@ public:
     // Turns the fingers' down, moves and ups on this window into touches.
     TouchDispatcher& touchDispatcher();
 
+    // Made on first use, which starts the drawing at each turn.
+    Renderer& renderer();
+    // Whether a display would draw anything: the renderer has damage (or is not made yet).
+    bool needsDisplay() const;
+    // Lays out what needs it, then redraws what changed; answers whether anything was drawn.
+    bool displayIfNeeded();
+
 private:
     void installRootView();
 
     std::shared_ptr<ViewController> m_rootViewController;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    std::unique_ptr<Renderer> m_renderer;
     bool m_visible = false;
 };
 

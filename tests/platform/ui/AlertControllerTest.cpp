@@ -1,11 +1,13 @@
 #include "platform/ui/AlertController.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/ui/ActionRecorder.h"
 #include "tests/fixtures/ui/AlertTaps.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +98,47 @@ TEST_F(AlertControllerTest, AnAlertCoversTheScreenBeneathFromTaps) {
     EXPECT_EQ(root->presentedViewController(), nullptr);
     testing_support::tapAt(*window, {150, 320});
     EXPECT_EQ(recorder->senders.size(), 1u);
+}
+
+TEST_F(AlertControllerTest, AnAlertIsDrawnAsARoundedBoxOverTheDimmedScreenAndFadesIn) {
+    const gfx::Color white = gfx::Color::whiteColor(), dimmed = gfx::Color::white(0.6);
+    root->view()->setBackgroundColor(white);
+    for (auto style : {ui::AlertControllerStyle::Alert, ui::AlertControllerStyle::ActionSheet}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        auto alert =
+            ui::AlertController::alertControllerWithTitle_message_preferredStyle("标题", "消息", style);
+        alert->addAction(
+            ui::AlertAction::actionWithTitle_style_handler("好", ui::AlertActionStyle::Default, nullptr));
+        alert->addAction(
+            ui::AlertAction::actionWithTitle_style_handler("取消", ui::AlertActionStyle::Cancel, nullptr));
+        root->presentViewController_animated_completion(alert, true);
+        window->displayIfNeeded();
+        EXPECT_TRUE(testing_support::PixelReader(window->renderer().image()).shows({5, 5}, white)); // not yet
+
+        advance(ui::ViewController::presentationDuration / 2);
+        window->displayIfNeeded();
+        int level = testing_support::PixelReader(window->renderer().image()).at({5, 5}).r;
+        EXPECT_GT(level, 153 + 10); // on its way from white to dimmed
+        EXPECT_LT(level, 255 - 10);
+
+        advance(ui::ViewController::presentationDuration);
+        window->displayIfNeeded();
+        testing_support::PixelReader shown(window->renderer().image());
+        EXPECT_TRUE(shown.shows({5, 5}, dimmed));
+        auto button = testing_support::alertButton(*alert, "好");
+        ASSERT_NE(button, nullptr);
+        auto box = button->superview();
+        gfx::Rect frame = box->convertRectToView(box->bounds(), nullptr);
+        EXPECT_TRUE(shown.shows({frame.minX() + 1, frame.minY() + 1}, dimmed)); // a rounded corner
+        EXPECT_TRUE(shown.shows({frame.minX() + 4, frame.midY()}, gfx::Color::white(0.97)));
+        gfx::Rect title = button->convertRectToView(button->bounds(), nullptr);
+        EXPECT_GT(shown.count(title, gfx::Color::rgb255(0, 122, 255)), 10);
+        EXPECT_TRUE(shown.hasInk({frame.minX(), frame.minY(), frame.width(), title.minY() - frame.minY()},
+                                 gfx::Color::white(0.97))); // title and message above the buttons
+
+        testing_support::tapAlertAction(*alert, "好");
+        advance(ui::ViewController::presentationDuration);
+        window->displayIfNeeded();
+        EXPECT_TRUE(testing_support::PixelReader(window->renderer().image()).shows({5, 5}, white));
+    }
 }

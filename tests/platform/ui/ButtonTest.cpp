@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/Renderer.h"
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
@@ -108,4 +110,39 @@ TEST_F(ButtonTest, AButtonInAWindowIsLaidOutOnTheNextTurn) {
     EXPECT_GT(fresh->titleLabel()->frame().width(), 0);
     EXPECT_EQ(fresh->titleLabel()->frame().midY(), 20);
     EXPECT_EQ(fresh->titleLabel()->superview(), fresh);
+}
+
+TEST_F(ButtonTest, WhileTouchedTheTitleIsDrawnInTheHighlightedColourOverItsBackgroundImage) {
+    const Color red = Color::rgba(1, 0, 0), blue = Color::rgba(0, 0, 1), grey = Color::white(0.5);
+    auto window = std::make_shared<testing_support::TestWindow>(gfx::Rect{0, 0, 200, 60});
+    window->addSubview(button);
+    button->setTitle("确定", ControlState::Normal);
+    button->titleLabel()->setFont(ui::Font::boldSystemFont(30));
+    button->setTitleColor(blue, ControlState::Normal);
+    button->setTitleColor(red, ControlState::Highlighted);
+    button->setBackgroundImage(gfx::Image::fromPixels(4, 4, std::vector<std::uint32_t>(16, 0xff808080u))
+                                   ->resizableImageWithCapInsets({1, 1, 1, 1}),
+                               ControlState::Normal);
+    ui::Renderer renderer(window);
+    gfx::Rect title{0, 0, 200, 60};
+
+    advance(0); // the layout pass
+    renderer.displayIfNeeded();
+    testing_support::PixelReader normal(renderer.image());
+    EXPECT_TRUE(normal.shows({5, 5}, grey));
+    EXPECT_GT(normal.count(title, blue), 20);
+    EXPECT_EQ(normal.count(title, red), 0);
+
+    testing_support::TouchDriver finger(*window);
+    finger.down(*button);
+    advance(0);
+    renderer.displayIfNeeded();
+    testing_support::PixelReader touched(renderer.image());
+    EXPECT_GT(touched.count(title, red), 20);
+    EXPECT_EQ(touched.count(title, blue), 0);
+
+    finger.up();
+    advance(0);
+    renderer.displayIfNeeded();
+    EXPECT_GT(testing_support::PixelReader(renderer.image()).count(title, blue), 20);
 }

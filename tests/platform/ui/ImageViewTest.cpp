@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/Renderer.h"
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
 
@@ -50,6 +52,12 @@ core::Data makeGif(const std::vector<int>& delaysCentiseconds, int loops) {
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     return core::Data(std::move(out));
+}
+
+// A still image of one colour, in points at the scale.
+std::shared_ptr<gfx::Image> solid(int width, int height, std::uint32_t argb, double scale = 1) {
+    return gfx::Image::fromPixels(
+        width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, argb), scale);
 }
 
 // The red, green and blue of a displayed frame's first pixel, as 0 or 1 each.
@@ -184,4 +192,95 @@ TEST_F(ImageViewTest, APlayingViewThatIsLetGoStopsItsTimer) {
     view.reset();
     EXPECT_TRUE(weak.expired());
     advance(1); // no timer left pointing at it
+}
+
+// Drawing: a 100 x 100 white window at scale 2.
+class ImageViewDrawingTest : public testing_support::UITestEnvironment {
+protected:
+    ImageViewDrawingTest() { window->setBackgroundColor(gfx::Color::whiteColor()); }
+
+    std::shared_ptr<testing_support::TestWindow> window =
+        std::make_shared<testing_support::TestWindow>(gfx::Rect{0, 0, 100, 100});
+};
+
+TEST_F(ImageViewDrawingTest, EachContentModePlacesTheImageWhereItSays) {
+    // A 20 x 10 point image (40 x 20 pixels at scale 2) in a 60 x 40 view at (20, 30).
+    using ui::ContentMode;
+    struct Case {
+        ContentMode mode;
+        gfx::Rect where;
+    } cases[] = {
+        {ContentMode::ScaleToFill, {20, 30, 60, 40}},    {ContentMode::Redraw, {20, 30, 60, 40}},
+        {ContentMode::ScaleAspectFit, {20, 35, 60, 30}}, {ContentMode::ScaleAspectFill, {10, 30, 80, 40}},
+        {ContentMode::Center, {40, 45, 20, 10}},         {ContentMode::Top, {40, 30, 20, 10}},
+        {ContentMode::Bottom, {40, 60, 20, 10}},         {ContentMode::Left, {20, 45, 20, 10}},
+        {ContentMode::Right, {60, 45, 20, 10}},          {ContentMode::TopLeft, {20, 30, 20, 10}},
+        {ContentMode::TopRight, {60, 30, 20, 10}},       {ContentMode::BottomLeft, {20, 60, 20, 10}},
+        {ContentMode::BottomRight, {60, 60, 20, 10}},
+    };
+    auto image = solid(40, 20, 0xffff0000u, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto view = std::make_shared<ui::ImageView>(gfx::Rect{20, 30, 60, 40});
+        view->setImage(image);
+        view->setContentMode(c.mode);
+        window->addSubview(view);
+        auto pixels = testing_support::render(window);
+        EXPECT_EQ(pixels.inkBounds({0, 0, 100, 100}, gfx::Color::whiteColor()), c.where);
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(ImageViewDrawingTest, AnImageSpillingOverIsCutOnlyByAClippingView) {
+    auto view = std::make_shared<ui::ImageView>(gfx::Rect{20, 30, 60, 40});
+    view->setImage(solid(40, 20, 0xffff0000u, 2));
+    view->setContentMode(ui::ContentMode::ScaleAspectFill);
+    view->setClipsToBounds(true);
+    window->addSubview(view);
+    EXPECT_EQ(testing_support::render(window).inkBounds({0, 0, 100, 100}, gfx::Color::whiteColor()),
+              (gfx::Rect{20, 30, 60, 40}));
+
+    // The area a spilling image covers is drawn again when it goes.
+    view->setClipsToBounds(false);
+    ui::Renderer renderer(window);
+    renderer.displayIfNeeded();
+    view->setImage(nullptr);
+    renderer.displayIfNeeded();
+    EXPECT_FALSE(
+        testing_support::PixelReader(renderer.image()).hasInk({0, 0, 100, 100}, gfx::Color::whiteColor()));
+}
+
+TEST_F(ImageViewDrawingTest, AResizableImageKeepsItsCornersAndStretchesBetweenThem) {
+    // 30 x 30 pixels: red 10-pixel corners, blue edges and centre; caps of 10 on every side.
+    std::vector<std::uint32_t> pixels(30 * 30, 0xff0000ffu);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if ((x < 10 || x >= 20) && (y < 10 || y >= 20))
+                pixels[static_cast<std::size_t>(y) * 30 + x] = 0xffff0000u;
+    auto image = gfx::Image::fromPixels(30, 30, std::move(pixels), 2)->resizableImageWithCapInsets({5, 5, 5, 5});
+    auto view = std::make_shared<ui::ImageView>(gfx::Rect{10, 10, 80, 40});
+    view->setImage(image);
+    window->addSubview(view);
+
+    auto shown = testing_support::render(window);
+    const gfx::Color red = gfx::Color::rgba(1, 0, 0), blue = gfx::Color::rgba(0, 0, 1);
+    EXPECT_EQ(shown.inkBounds({10, 10, 20, 20}, blue), (gfx::Rect{10, 10, 5, 5})); // top-left corner
+    EXPECT_EQ(shown.inkBounds({70, 30, 20, 20}, blue), (gfx::Rect{85, 45, 5, 5})); // bottom-right
+    EXPECT_TRUE(shown.shows({50, 12}, blue));                                      // a stretched edge
+    EXPECT_TRUE(shown.shows({12, 12}, red));
+}
+
+TEST_F(ImageViewDrawingTest, APlayingGifShowsItsCurrentFrame) {
+    auto view = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 100, 100});
+    view->setAnimatedImage(gfx::AnimatedImage::withGifData(makeGif({10, 10}, 0)));
+    window->addSubview(view);
+    ui::Renderer renderer(window);
+    renderer.displayIfNeeded();
+    EXPECT_TRUE(testing_support::PixelReader(renderer.image()).shows({50, 50}, gfx::Color::rgba(1, 0, 0)));
+
+    advance(0.1);
+    ASSERT_EQ(view->currentFrameIndex(), 1u);
+    EXPECT_TRUE(renderer.needsDisplay());
+    renderer.displayIfNeeded();
+    EXPECT_TRUE(testing_support::PixelReader(renderer.image()).shows({50, 50}, gfx::Color::rgba(0, 1, 0)));
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/Label.h"
 
 #include "platform/ui/Screen.h"
+#include "tests/fixtures/ui/PixelReader.h"
+#include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
 
 #include <cmath>
@@ -83,4 +85,49 @@ TEST_F(LabelTest, SizeToFitKeepsTheOriginAndLabelsTakeNoTouches) {
     EXPECT_EQ(label.frame().origin, (gfx::Point{10, 20}));
     EXPECT_EQ(label.frame().size, label.sizeThatFits({}));
     EXPECT_FALSE(label.isUserInteractionEnabled());
+}
+
+TEST_F(LabelTest, TheTextIsDrawnInsideTheFrameWhereItWasMeasured) {
+    const gfx::Color white = gfx::Color::whiteColor();
+    struct Case {
+        const char* name;
+        ui::TextAlignment alignment;
+        int lines;
+        std::string text;
+    } cases[] = {
+        {"centred, one line", ui::TextAlignment::Center, 1, "复制成功"},
+        {"left, one line", ui::TextAlignment::Left, 1, "复制成功"},
+        {"too long for one line: cut at the frame", ui::TextAlignment::Left, 1,
+         "复制成功复制成功复制成功复制成功"},
+        {"wrapped over more lines than fit: cut at the frame", ui::TextAlignment::Left, 0,
+         "复制成功复制成功复制成功复制成功复制成功复制成功复制成功复制成功"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_shared<testing_support::TestWindow>(gfx::Rect{0, 0, 200, 100});
+        window->setBackgroundColor(white);
+        auto label = std::make_shared<Label>(gfx::Rect{20, 30, 120, 40});
+        label->setText(c.text);
+        label->setTextAlignment(c.alignment);
+        label->setNumberOfLines(c.lines);
+        window->addSubview(label);
+
+        auto pixels = testing_support::render(window);
+        gfx::Rect ink = pixels.inkBounds({0, 0, 200, 100}, white);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.minX(), 20);
+        EXPECT_LE(ink.maxX(), 140);
+        EXPECT_GE(ink.minY(), 30);
+        EXPECT_LE(ink.maxY(), 70);
+        gfx::Size measured = label->sizeThatFits({120, 0});
+        if (measured.width <= 120 && c.lines == 1) {
+            // Centred vertically; across, where the alignment puts the measured width.
+            EXPECT_NEAR(ink.midY(), 50, 3);
+            double left = c.alignment == ui::TextAlignment::Center ? 20 + (120 - measured.width) / 2 : 20;
+            EXPECT_NEAR(ink.minX(), left, 2);
+            EXPECT_NEAR(ink.maxX(), left + measured.width, 2);
+        } else {
+            EXPECT_GT(ink.width(), 100); // it fills the frame
+        }
+    }
 }

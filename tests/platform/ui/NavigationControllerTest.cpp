@@ -2,10 +2,12 @@
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationControllerDelegate.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/RecordingViewController.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 
@@ -220,6 +222,36 @@ TEST_F(NavigationControllerTest, TheBarKeepsItsBackgroundAndShadowImages) {
     EXPECT_EQ(bar->backgroundImageForBarMetrics(ui::BarMetrics::Default), nullptr);
     EXPECT_EQ(bar->superview(), content()); // over the screens
     EXPECT_EQ(content()->subviews().back(), bar);
+}
+
+TEST_F(NavigationControllerTest, TheBarIsDrawnBehindTheStatusBarWithItsShadowBeneath) {
+    const gfx::Color white = gfx::Color::whiteColor();
+    root->view()->setBackgroundColor(white);
+    window->displayIfNeeded();
+    testing_support::PixelReader standard(window->renderer().image());
+    EXPECT_TRUE(standard.shows({100, 10}, gfx::Color::white(0.97))); // behind the status bar
+    EXPECT_TRUE(standard.shows({100, 63}, gfx::Color::white(0.97)));
+    EXPECT_TRUE(standard.shows({100, 64.25}, gfx::Color::white(0.7))); // the hairline
+    EXPECT_TRUE(standard.shows({100, 65}, white));
+
+    auto bar = navigation->navigationBar();
+    bar->setBackgroundImage_forBarMetrics(gfx::Image::fromPixels(1, 1, {0xffff0000u}),
+                                          ui::BarMetrics::Default);
+    bar->setShadowImage(gfx::Image::fromPixels(1, 4, std::vector<std::uint32_t>(4, 0xff0000ffu), 2));
+    window->displayIfNeeded();
+    testing_support::PixelReader custom(window->renderer().image());
+    EXPECT_TRUE(custom.shows({100, 10}, gfx::Color::rgba(1, 0, 0)));
+    EXPECT_TRUE(custom.shows({100, 65.5}, gfx::Color::rgba(0, 0, 1)));
+    EXPECT_TRUE(custom.shows({100, 66.5}, white));
+
+    // An empty or a transparent image shows what is beneath, and no line.
+    for (auto clear : {gfx::Image::empty(), gfx::Image::fromPixels(1, 1, {0})}) {
+        bar->setBackgroundImage_forBarMetrics(clear, ui::BarMetrics::Default);
+        bar->setShadowImage(clear);
+        window->displayIfNeeded();
+        EXPECT_FALSE(
+            testing_support::PixelReader(window->renderer().image()).hasInk({0, 0, 375, 100}, white, 4));
+    }
 }
 
 TEST_F(NavigationControllerTest, ABackSwipePastHalfTheWidthPopsTheTopScreen) {

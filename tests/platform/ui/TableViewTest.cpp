@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
@@ -353,4 +354,19 @@ TEST_F(TableViewTouchTest, AFingerDragsTheRowsAlongAndADragSelectsNothing) {
     EXPECT_EQ(rows->events, (std::vector<std::string>{"highlight 0.6", "unhighlight 0.6"}));
     EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
     EXPECT_EQ(table->contentOffset().y, 220);
+}
+
+TEST_F(TableViewTest, SingleLineSeparatorsAreDrawnAlongTheRowsShownOverTheirCells) {
+    const gfx::Color white = gfx::Color::whiteColor(), separator = gfx::Color::rgb255(200, 199, 204);
+    table->setBackgroundColor(white);
+    table->setContentOffset({0, 10}, false);
+    auto pixels = testing_support::render(table);
+    // Row 0 ends at 44 in the content, 34 on screen; the line is the row's last pixel.
+    EXPECT_TRUE(pixels.shows({100, 33.75}, separator));
+    EXPECT_TRUE(pixels.shows({100, 77.75}, separator));
+    EXPECT_TRUE(pixels.shows({100, 33.25}, white));
+    EXPECT_TRUE(pixels.shows({5, 33.75}, white)); // left of the inset
+
+    table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
+    EXPECT_FALSE(testing_support::render(table).hasInk({0, 0, 320, 440}, white, 8));
 }

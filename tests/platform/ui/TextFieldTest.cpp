@@ -1,5 +1,6 @@
 #include "platform/ui/TextField.h"
 
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
@@ -53,4 +54,26 @@ TEST_F(TextFieldTest, ARoundedBorderFramesTheFieldThroughItsLayer) {
     first->setBorderStyle(ui::TextBorderStyle::None);
     EXPECT_EQ(first->layer().borderWidth(), 0);
     EXPECT_EQ(first->layer().cornerRadius(), 0);
+}
+
+TEST_F(TextFieldTest, ShowsItsTextOrElseItsPlaceholderInGreyInsideItsRoundedFrame) {
+    const gfx::Color white = gfx::Color::whiteColor(), blue = gfx::Color::rgba(0, 0, 1);
+    window->setBackgroundColor(white);
+    first->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    first->setFont(ui::Font::boldSystemFont(20));
+    first->setPlaceholder("请输入");
+    first->setTextColor(blue);
+    gfx::Rect inside = first->frame().insetBy(2, 2);
+
+    auto placeholder = testing_support::render(window);
+    EXPECT_TRUE(placeholder.shows({10.2, 25}, gfx::Color::white(0.75), 40)); // the border
+    gfx::Rect ink = placeholder.inkBounds(inside, white);
+    EXPECT_GE(ink.minX(), 10 + 7 - 1); // inset from the rounded border
+    EXPECT_GT(placeholder.count(inside, gfx::Color::white(0.7)), 10);
+    EXPECT_EQ(placeholder.count(inside, blue), 0);
+
+    first->setText("你好");
+    auto text = testing_support::render(window);
+    EXPECT_GT(text.count(inside, blue), 10);
+    EXPECT_EQ(text.count(inside, gfx::Color::white(0.7)), 0);
 }

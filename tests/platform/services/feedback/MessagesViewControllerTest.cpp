@@ -1,7 +1,9 @@
 #include "platform/services/feedback/MessagesViewController.h"
 
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+#include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 
 #include <cmath>
@@ -24,9 +26,9 @@ using feedback::TimestampPolicy;
 
 namespace {
 
-std::shared_ptr<gfx::Image> solidImage(int width, int height) {
-    return gfx::Image::fromPixels(
-        width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xff336699u));
+std::shared_ptr<gfx::Image> solidImage(int width, int height, std::uint32_t argb = 0xff336699u) {
+    return gfx::Image::fromPixels(width, height,
+                                  std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, argb));
 }
 
 struct Row {
@@ -369,4 +371,51 @@ TEST_F(TimestampTextTest, ShowsTheLocalMediumDateWithShortTime) {
     EXPECT_EQ(MessagesViewController::timestampText({-1}), "Jan 1, 1970 07:59");
     for (double absurd : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300})
         EXPECT_EQ(MessagesViewController::timestampText({absurd}), std::nullopt) << absurd;
+}
+
+TEST_F(MessagesViewControllerTest, BubblesAndAvatarsAreDrawnWhereTheLayoutPutsThem) {
+    const gfx::Color white = gfx::Color::whiteColor(), red = gfx::Color::rgba(1, 0, 0);
+    const gfx::Color incomingAvatar = gfx::Color::rgba(0, 1, 0), outgoingAvatar = gfx::Color::rgba(0, 0, 1);
+    host->incomingAvatar = solidImage(30, 30, 0xff00ff00u);
+    host->outgoingAvatar = solidImage(60, 60, 0xff0000ffu);
+    host->rows = {
+        {MessageKind::Incoming, MediaKind::Text, "你好，我们收到了你的反馈", std::nullopt, nullptr},
+        {MessageKind::Outgoing, MediaKind::Picture, "", std::nullopt, solidImage(100, 60, 0xffff0000u)},
+        {MessageKind::Outgoing, MediaKind::Text, "谢谢", std::nullopt, nullptr},
+    };
+    show();
+    window->displayIfNeeded();
+    testing_support::PixelReader pixels(window->renderer().image());
+
+    auto inWindow = [](const std::shared_ptr<ui::View>& view) {
+        return view->convertRectToView(view->bounds(), nullptr);
+    };
+    for (std::size_t row = 0; row < host->rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        bool incoming = host->rows[row].kind == MessageKind::Incoming;
+        gfx::Color bubbleColour = incoming ? gfx::Color::white(0.93) : gfx::Color::rgb255(160, 231, 90);
+        gfx::Rect bubble = inWindow(cell(row)->bubbleView());
+        gfx::Rect avatar = inWindow(cell(row)->avatarView());
+        EXPECT_EQ(avatar.midX() < bubble.minX(), incoming);
+
+        // The avatar is cut to a circle; the bubble's corners are rounded.
+        EXPECT_TRUE(pixels.shows(avatar.center(), incoming ? incomingAvatar : outgoingAvatar));
+        EXPECT_TRUE(pixels.shows({avatar.minX() + 1, avatar.minY() + 1}, white));
+        EXPECT_TRUE(pixels.shows({bubble.minX() + 0.5, bubble.minY() + 0.5}, white));
+        EXPECT_TRUE(pixels.shows({bubble.minX() + 2, bubble.midY()}, bubbleColour));
+
+        // Inside the rounded corners, only the content differs from the bubble's colour.
+        gfx::Rect inside = bubble.insetBy(5, 5);
+        if (host->rows[row].media == MediaKind::Text) {
+            gfx::Rect text = inWindow(cell(row)->messageLabel());
+            gfx::Rect ink = pixels.inkBounds(inside, bubbleColour);
+            EXPECT_FALSE(ink.isEmpty());
+            EXPECT_GE(ink.minX(), text.minX() - 0.5);
+            EXPECT_LE(ink.maxX(), text.maxX() + 0.5);
+        } else {
+            gfx::Rect picture = inWindow(cell(row)->mediaImageView());
+            EXPECT_EQ(pixels.inkBounds(inside, bubbleColour), picture);
+            EXPECT_TRUE(pixels.shows(picture.center(), red));
+        }
+    }
 }

@@ -230,9 +230,9 @@ void NavigationBar::setItemTransitionProgress(double progress) {
         m_leavingItemView->setAlpha(1 - progress);
 }
 
-void NavigationBar::endItemTransition(bool completed) {
+void NavigationBar::endItemTransition(ItemTransitionEnd end) {
     View::performWithoutAnimation([&] {
-        if (!completed && m_leavingItemView) {
+        if (end == ItemTransitionEnd::Cancelled && m_leavingItemView) {
             discardItemView(m_topItemView);
             m_topItemView = std::move(m_leavingItemView);
         }

@@ -61,15 +61,16 @@ private:
     friend class NavigationController;
     friend class NavigationItem;
     class ItemView;
+    enum class ItemTransitionEnd { Completed, Cancelled };
 
     // For the navigation controller: shows the item at once (none: an empty bar).
     void showItem(std::shared_ptr<NavigationItem> item);
     // For the navigation controller: a move to another item, which begins with the item shown,
     // goes as far as the progress (0 the old item, 1 the new one; animated when set inside an
-    // animation block) and ends on the new item (completed) or back on the old one.
+    // animation block) and ends on the new item, or back on the old one when cancelled.
     void beginItemTransition(std::shared_ptr<NavigationItem> item);
     void setItemTransitionProgress(double progress);
-    void endItemTransition(bool completed);
+    void endItemTransition(ItemTransitionEnd end);
     void itemDidChange(const NavigationItem& item);
     std::shared_ptr<ItemView> makeItemView(std::shared_ptr<NavigationItem> item);
     void discardItemView(std::shared_ptr<ItemView>& itemView);

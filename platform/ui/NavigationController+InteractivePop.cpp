@@ -133,7 +133,7 @@ void NavigationController::finishCancelledPop(std::uint64_t serial) {
             toView->removeFromSuperview();
         toView->setFrame(content->bounds());
         transition.from->view()->setFrame(content->bounds());
-        m_navigationBar->endItemTransition(false);
+        m_navigationBar->endItemTransition(NavigationBar::ItemTransitionEnd::Cancelled);
     });
     // The swipe is undone: the screens hear the way back, the leaving one first.
     transition.to->beginAppearanceTransition(AppearanceTransition::Disappear, true);

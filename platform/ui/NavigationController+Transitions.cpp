@@ -148,7 +148,7 @@ void NavigationController::finishTransition(std::uint64_t serial) {
                 fromView->removeFromSuperview();
             fromView->setFrame(content->bounds());
         }
-        m_navigationBar->endItemTransition(true);
+        m_navigationBar->endItemTransition(NavigationBar::ItemTransitionEnd::Completed);
     });
     m_shown = transition.to;
     if (transition.from)

@@ -75,7 +75,7 @@ void ExpressionPreviewController::p_showShareView(const std::optional<std::strin
     panel->showInView_imagePath(window, *path);
 }
 
-void ExpressionPreviewController::onBackButtonClicked() {
+void ExpressionPreviewController::onBackButtonClicked(ui::BarButtonItem&) {
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -10,10 +10,15 @@
 #include <optional>
 #include <string>
 
+namespace ui {
+class BarButtonItem;
+}
+
 // The pack screen (scene "ExpressionPreviewController"): the stickers of one pack in a grid of
 // "ExpressionPreviewCell" cells, each read from disk and decoded at every set-up. A tap opens
 // the share panel over the whole window with the sticker's path. The library screen sets the
-// pack before pushing the screen; the title is the pack's display name.
+// pack before pushing the screen; the navigation bar shows the pack's display name as its title
+// and the scene's back button.
 class ExpressionPreviewController : public ui::ViewController,
                                     public ui::CollectionViewDataSource,
                                     public ui::CollectionViewDelegateFlowLayout {
@@ -49,8 +54,8 @@ public:
                                                  ui::CollectionViewFlowLayout& layout,
                                                  std::size_t section) override;
 
-    // Pops the screen, animated.
-    void onBackButtonClicked();
+    // Pops the screen, animated (the back button's action).
+    void onBackButtonClicked(ui::BarButtonItem& sender);
     // The share panel over the prompt manager's window with the sticker. Nothing opens without
     // a path or before the manager has a window.
     void p_showShareView(const std::optional<std::string>& path);

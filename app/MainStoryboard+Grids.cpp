@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -147,6 +148,8 @@ void registerGridScenes(ui::Storyboard& storyboard) {
 
     storyboard.registerScene("ExpressionPreviewController", [](ui::Storyboard&) {
         auto preview = std::make_shared<ExpressionPreviewController>();
+        // The title is the pack's, set as the view loads.
+        preview->navigationItem()->setLeftBarButtonItem(makeBackButtonItem(preview));
         preview->setViewLoader([](ui::ViewController& owner) {
             auto& screen = static_cast<ExpressionPreviewController&>(owner);
             auto view = makeScreenView();

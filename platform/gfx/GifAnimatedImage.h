@@ -4,8 +4,9 @@
 #include "platform/gfx/GifComposer.h"
 #include "platform/gfx/GifDecoder.h"
 
-#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace gfx {
 
@@ -15,9 +16,11 @@ namespace gfx {
 // The cache keeps the frames playback will reach next: after frame i is handed out, it keeps
 // frames i, i+1, ... up to its limit (wrapping round), and drops the rest. Keeping the most
 // recently used frames instead would miss on every frame of a looping animation larger than the
-// cache. While no view shows the image, the cache keeps only the frame last handed out, and the
-// composer lets go of its canvas; playback then goes on from that frame without going back to
-// the first (unless the frame disposes to previous, whose saved area went with the canvas).
+// cache. Frames live in one slot per frame; moving the window looks only at the slots that leave
+// it, so a step to the next frame costs the same for 3 frames or 40,000. While no view shows the
+// image, the cache keeps only the frame last handed out, and the composer lets go of its canvas;
+// playback then goes on from that frame without going back to the first (unless the frame
+// disposes to previous, whose saved area went with the canvas).
 class GifAnimatedImage final : public AnimatedImage {
 public:
     static std::shared_ptr<GifAnimatedImage> make(const core::Data& bytes, std::size_t frameCacheSize,
@@ -43,7 +46,6 @@ protected:
 private:
     GifAnimatedImage(std::unique_ptr<GifDecoder> decoder, Predrawing predrawing);
     std::shared_ptr<Image> frame(std::size_t index);
-    bool inWindow(std::size_t index, std::size_t start) const;
     void keepWindowFrom(std::size_t start);
     void store(std::size_t index, std::shared_ptr<Image> image);
     // Brings the composer to just before index: from the cached frame before it when the
@@ -54,10 +56,10 @@ private:
     GifComposer m_composer;
     Predrawing m_predrawing;
     std::shared_ptr<Image> m_poster;
-    std::map<std::size_t, std::shared_ptr<Image>> m_cache;
+    std::vector<std::shared_ptr<Image>> m_cache; // one slot per frame
+    std::optional<std::size_t> m_windowStart;
+    std::size_t m_cachedFrames = 0;
     std::size_t m_cacheLimit = 1;
-    // The frame last handed out: the one kept while no view shows the image.
-    std::size_t m_current = 0;
     std::size_t m_frameBytes = 0;
     std::size_t m_cachedBytes = 0;
     std::size_t m_peakCachedBytes = 0;

@@ -1,5 +1,8 @@
 #include "app/ExpressionPreviewController.h"
 
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "tests/app/GridScreensFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +71,14 @@ TEST_F(ExpressionPreviewControllerTest, CellsReadTheirFilesAtEverySetUpAndAReope
     ASSERT_TRUE(after);
     EXPECT_EQ(after->size(), (gfx::Size{30, 60}));
 
-    screen->onBackButtonClicked();
+    // The bar shows the pack's name and the screen's back button, which pops it.
+    auto bar = shell->navigationBar();
+    ASSERT_EQ(bar->topItem(), screen->navigationItem());
+    EXPECT_EQ(bar->topItem()->title(), "开心笑脸");
+    auto back = bar->viewForBarButtonItem(*screen->navigationItem()->leftBarButtonItem());
+    ASSERT_TRUE(back);
+    testing_support::tap(*back);
+    EXPECT_TRUE(shell->isTransitioning());
     advance(1);
     EXPECT_EQ(shell->topViewController(), shell->viewControllers().front());
     bundle.write("表情包/笑脸/1.png", png(60, 60));

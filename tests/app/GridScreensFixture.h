@@ -13,6 +13,7 @@
 #include "app/ShareManager.h"
 #include "platform/core/FileManager.h"
 #include "platform/core/PropertyList.h"
+#include "platform/gfx/AnimatedImage.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/services/qq/Peer.h"
@@ -81,7 +82,8 @@ protected:
     }
     // An animated sticker of the sample packs: 144 x 144, 12 frames, looping.
     static core::Data sampleGif() { return resource("表情包/笑脸/1.gif"); }
-    static constexpr std::size_t sampleGifFrameBytes = 144 * 144 * 4;
+    static constexpr std::size_t sampleGifFrameBytes =
+        144 * 144 * 4 + gfx::AnimatedImage::kFrameOverheadBytes;
     // A still sticker of one colour.
     static core::Data png(int width, int height, std::uint32_t argb = 0xff3366cc) {
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, argb);

@@ -90,7 +90,8 @@ protected:
 };
 
 TEST_F(ImageViewTest, PlaysEachFrameForItsDelayAndStopsAfterItsLoopCount) {
-    auto image = gif({10, 20, 30}, 2);
+    auto image = gif({10, 20, 30}, 1); // one repeat: two plays
+    ASSERT_EQ(image->loopCount(), 2u);
     ASSERT_EQ(image->frameCount(), 3u);
     window->addSubview(view);
     view->setAnimatedImage(image);
@@ -196,7 +197,7 @@ TEST_F(ImageViewTest, APlayingViewThatIsLetGoStopsItsTimer) {
 
 TEST_F(ImageViewTest, AViewThatStopsShowingItsGifLetsTheImageDropItsFrames) {
     using testing_support::TestWindow;
-    const std::size_t frameBytes = 4 * 4 * 4;
+    const std::size_t frameBytes = 4 * 4 * 4 + gfx::AnimatedImage::kFrameOverheadBytes;
     struct Case {
         const char* how;
         std::function<void(std::shared_ptr<ui::ImageView>&, std::shared_ptr<TestWindow>&)> stop;
@@ -243,7 +244,7 @@ TEST_F(ImageViewTest, AViewThatStopsShowingItsGifLetsTheImageDropItsFrames) {
 }
 
 TEST_F(ImageViewTest, AGifShownAgainPlaysOnAndOneStillShownKeepsItsFrames) {
-    const std::size_t frameBytes = 4 * 4 * 4;
+    const std::size_t frameBytes = 4 * 4 * 4 + gfx::AnimatedImage::kFrameOverheadBytes;
     auto image = gif({10, 10, 10, 10, 10}, 0);
     auto other = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 60, 60});
     window->addSubview(view);

@@ -57,6 +57,20 @@ TEST_F(ExpressionLibraryViewControllerTest, EachPackShowsItsPreviewAndDisplayNam
     EXPECT_DOUBLE_EQ(wide->scale(), 4);
     EXPECT_EQ(wide->size(), (gfx::Size{60, 30}));
     EXPECT_TRUE(cell(0)->animateImageView()->isAnimating());
+
+    // Reused for the other kind, a cell shows only the view of its new preview, rounded again.
+    auto reused = cell(0);
+    for (bool isGif : {false, true}) {
+        SCOPED_TRACE(isGif ? "GIF" : "still");
+        reused->staticImageView()->layer().setCornerRadius(0);
+        reused->setPreviewImage_title_isGif_index(isGif ? sampleGif() : png(60, 60), "宽", isGif, 1);
+        EXPECT_EQ(reused->staticImageView()->isHidden(), isGif);
+        EXPECT_EQ(reused->animateImageView()->isHidden(), !isGif);
+        EXPECT_EQ((isGif ? reused->staticImageView() : reused->animateImageView())->displayedImage(),
+                  nullptr);
+        EXPECT_EQ(reused->titleLabel()->text(), "宽");
+        EXPECT_EQ(reused->staticImageView()->layer().cornerRadius(), 8);
+    }
 }
 
 TEST_F(ExpressionLibraryViewControllerTest,

@@ -7,6 +7,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Home.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/VirtualClock.h"
 #include "platform/ui/Screen.h"
 
 #include <cstdio>
@@ -18,34 +19,37 @@
 
 namespace app_bench {
 
-GridBenchSession::GridBenchSession(const std::function<void(const std::string& bundle)>& writeBundle)
-    : m_clock(std::make_shared<core::VirtualClock>()) {
+GridBenchSession::GridBenchSession(const std::function<void(const std::string& bundle)>& writeBundle) {
+    // One virtual clock for every session: the run loop's time never goes back.
+    static const auto clock = std::make_shared<core::VirtualClock>();
+    core::RunLoop::main().setClock(clock);
     char pattern[] = "/tmp/app-bench-XXXXXX";
     m_root = mkdtemp(pattern);
     m_bundle = m_root + "/bundle";
     std::filesystem::create_directories(m_bundle);
     writeBundle(m_bundle);
-    core::Bundle::main().setResourcePath(m_bundle);
-    core::Home::setDirectory(m_root + "/home");
-    core::RunLoop::main().setClock(m_clock);
     ui::Screen::main().setBounds({0, 0, 375, 667});
     ui::Screen::main().setScale(2);
     restart();
 }
 
 GridBenchSession::~GridBenchSession() {
+    park();
+    std::filesystem::remove_all(m_root);
+}
+
+void GridBenchSession::park() {
     if (m_window)
         m_window->setRootViewController(nullptr);
     m_window.reset();
     m_shell.reset();
     ImageCache::sharedInstance()->removeAllObjects();
-    std::filesystem::remove_all(m_root);
 }
 
 void GridBenchSession::restart() {
-    if (m_window)
-        m_window->setRootViewController(nullptr);
-    ImageCache::sharedInstance()->removeAllObjects();
+    park();
+    core::Bundle::main().setResourcePath(m_bundle);
+    core::Home::setDirectory(m_root + "/home");
     ExpressionDataManager fresh;
     auto catalogue = ExpressionDataManager::sharedInstance();
     catalogue->setExpFolderPath(fresh.expFolderPath());
@@ -87,6 +91,9 @@ std::map<std::string, std::unique_ptr<GridBenchSession>>& sessions() {
 
 GridBenchSession& session(const std::string& name,
                           const std::function<void(const std::string& bundle)>& writeBundle) {
+    for (auto& [other, open] : sessions())
+        if (other != name)
+            open->park();
     auto& made = sessions()[name];
     if (!made)
         made = std::make_unique<GridBenchSession>(writeBundle);

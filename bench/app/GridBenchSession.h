@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/VirtualClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -28,6 +27,9 @@ public:
     // A new catalogue from the bundle (its packs not listed yet), a new shell in a new window,
     // and an empty preview cache.
     void restart();
+    // Takes the shell off its window and lets both go, so that nothing of this session (a GIF
+    // playing in a cell) runs while another session is measured. restart() brings them back.
+    void park();
     // Pushed without animation.
     std::shared_ptr<ui::ViewController> push(const std::string& scene);
     // Runs the virtual clock on by the given time, a display frame (1/60 s) at a time.
@@ -38,14 +40,13 @@ public:
 private:
     std::string m_root;
     std::string m_bundle;
-    std::shared_ptr<core::VirtualClock> m_clock;
     std::shared_ptr<ui::Storyboard> m_storyboard;
     std::shared_ptr<ui::NavigationController> m_shell;
     std::shared_ptr<ui::Window> m_window;
 };
 
-// The session of that name, made by the first call with its bundle writer; every session is
-// closed by closeSessions(), before the program's statics go.
+// The session of that name, made by the first call with its bundle writer, the others parked;
+// every session is closed by closeSessions(), before the program's statics go.
 GridBenchSession& session(const std::string& name,
                           const std::function<void(const std::string& bundle)>& writeBundle);
 void closeSessions();

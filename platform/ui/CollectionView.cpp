@@ -99,7 +99,7 @@ CollectionView::dequeueReusableCellWithReuseIdentifier_forIndexPath(const std::s
         core::log("CollectionView: no cell registered for the reuse identifier %s", reuseIdentifier);
         cell = std::make_shared<CollectionViewCell>();
     }
-    cell->m_reuseIdentifier = reuseIdentifier;
+    cell->setReuseIdentifier(reuseIdentifier);
     if (auto frame = m_layout->frameForItemAtIndexPath(indexPath))
         cell->setFrame(*frame);
     return cell;

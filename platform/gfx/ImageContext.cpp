@@ -37,11 +37,6 @@ int pixelExtent(double points, double scale) {
     return static_cast<int>(std::ceil(pixels - 1e-6));
 }
 
-bool usable(const Rect& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-           std::isfinite(r.height()) && r.width() > 0 && r.height() > 0;
-}
-
 } // namespace
 
 ImageContext::ImageContext(Size size, Opacity opacity, double scale) : m_state(std::make_unique<State>()) {
@@ -71,7 +66,7 @@ void ImageContext::drawImage(const Image& image, Rect rect) {
 
 void ImageContext::fillRect(Rect rect, Color color) {
     cairo_t* cr = m_state->cairo;
-    if (!cr || !usable(rect))
+    if (!cr || !rect.isFinite() || rect.isEmpty())
         return;
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
     cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());

@@ -13,13 +13,8 @@ namespace ui {
 
 namespace {
 
-bool finite(const gfx::Rect& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-           std::isfinite(r.height());
-}
-
 bool drawable(const gfx::Rect& r) {
-    return finite(r) && r.width() > 0 && r.height() > 0;
+    return r.isFinite() && !r.isEmpty();
 }
 
 void setColor(cairo_t* cr, gfx::Color c) {
@@ -95,7 +90,7 @@ bool GraphicsContext::concat(const Transform& t) {
 }
 
 void GraphicsContext::clipToRect(gfx::Rect rect) {
-    if (!finite(rect))
+    if (!rect.isFinite())
         return;
     cairo_new_path(m_cairo);
     cairo_rectangle(m_cairo, rect.x(), rect.y(), std::max(0.0, rect.width()), std::max(0.0, rect.height()));
@@ -103,7 +98,7 @@ void GraphicsContext::clipToRect(gfx::Rect rect) {
 }
 
 void GraphicsContext::clipToRoundedRect(gfx::Rect rect, double radius) {
-    if (!finite(rect))
+    if (!rect.isFinite())
         return;
     if (rect.width() <= 0 || rect.height() <= 0) {
         clipToRect({rect.origin, {0, 0}});

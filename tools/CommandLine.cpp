@@ -4,15 +4,16 @@
 
 namespace tools {
 
-std::optional<std::vector<std::string>> arguments(int argc, char** argv,
-                                                  std::initializer_list<const char*> names) {
-    if (argc == int(names.size()) + 1)
-        return std::vector<std::string>(argv + 1, argv + argc);
-    std::string usage = std::string("usage: ") + (argc > 0 ? argv[0] : "generator");
-    for (const char* name : names)
-        usage += std::string(" ") + name;
-    std::fprintf(stderr, "%s\n", usage.c_str());
-    return std::nullopt;
+int runGenerator(int argc, char** argv, std::initializer_list<const char*> names,
+                 const std::function<bool(const std::vector<std::string>& arguments)>& generate) {
+    if (argc != int(names.size()) + 1) {
+        std::string usage = std::string("usage: ") + (argc > 0 ? argv[0] : "generator");
+        for (const char* name : names)
+            usage += std::string(" ") + name;
+        std::fprintf(stderr, "%s\n", usage.c_str());
+        return 2;
+    }
+    return generate(std::vector<std::string>(argv + 1, argv + argc)) ? 0 : 1;
 }
 
 } // namespace tools

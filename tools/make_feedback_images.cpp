@@ -13,6 +13,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,13 +55,12 @@ bool makePlayImage(const std::string& folder, const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    auto arguments = tools::arguments(argc, argv, {"<emoji folder>", "<resources folder>"});
-    if (!arguments)
-        return 2;
-    const std::string& emoji = (*arguments)[0];
-    const std::string& resources = (*arguments)[1];
-    bool ok = makeAvatar(emoji + "/bear.png", {0.99, 0.87, 0.67}, resources, "demo-avatar-dovu");
-    ok = makeAvatar(emoji + "/hamster.png", {0.74, 0.88, 0.98}, resources, "demo-avatar-mirt") && ok;
-    ok = makePlayImage(resources, "umeng_fb_audio_play_default") && ok;
-    return ok ? 0 : 1;
+    return tools::runGenerator(
+        argc, argv, {"<emoji folder>", "<resources folder>"}, [](const std::vector<std::string>& arguments) {
+            const std::string& emoji = arguments[0];
+            const std::string& resources = arguments[1];
+            bool ok = makeAvatar(emoji + "/bear.png", {0.99, 0.87, 0.67}, resources, "demo-avatar-dovu");
+            ok = makeAvatar(emoji + "/hamster.png", {0.74, 0.88, 0.98}, resources, "demo-avatar-mirt") && ok;
+            return makePlayImage(resources, "umeng_fb_audio_play_default") && ok;
+        });
 }

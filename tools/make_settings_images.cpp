@@ -13,6 +13,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,11 +81,10 @@ bool makeFeedback(const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    auto arguments = tools::arguments(argc, argv, {"<resources folder>"});
-    if (!arguments)
-        return 2;
-    const std::string& resources = (*arguments)[0];
-    bool ok = makeStar(resources);
-    ok = makeFeedback(resources) && ok;
-    return ok ? 0 : 1;
+    return tools::runGenerator(argc, argv, {"<resources folder>"},
+                               [](const std::vector<std::string>& arguments) {
+                                   const std::string& resources = arguments[0];
+                                   bool ok = makeStar(resources);
+                                   return makeFeedback(resources) && ok;
+                               });
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,12 +143,11 @@ bool writeBoth(const std::string& folder, const std::string& name,
 } // namespace
 
 int main(int argc, char** argv) {
-    auto arguments = tools::arguments(argc, argv, {"<resources folder>"});
-    if (!arguments)
-        return 2;
-    const std::string& resources = (*arguments)[0];
-    bool ok = writeBoth(resources, "share_ic_wechat", drawWeChat);
-    ok = writeBoth(resources, "share_ic_qq", drawQQ) && ok;
-    ok = writeBoth(resources, "share_ic_copy", drawCopy) && ok;
-    return ok ? 0 : 1;
+    return tools::runGenerator(argc, argv, {"<resources folder>"},
+                               [](const std::vector<std::string>& arguments) {
+                                   const std::string& resources = arguments[0];
+                                   bool ok = writeBoth(resources, "share_ic_wechat", drawWeChat);
+                                   ok = writeBoth(resources, "share_ic_qq", drawQQ) && ok;
+                                   return writeBoth(resources, "share_ic_copy", drawCopy) && ok;
+                               });
 }

@@ -82,7 +82,8 @@ TEST_F(SettingsRenderTest, TheBarShowsTheTitleInTheMiddleAndTheBackButtonAtTheLe
     auto pixels = draw();
     auto bar = shell->navigationBar();
     gfx::Rect area = inWindow(bar);
-    gfx::Color barColour = gfx::Color::white(0.97);
+    // The app's bar colour, under the empty image the main screen gives the bar.
+    gfx::Color barColour = bar->barTintColor().value_or(gfx::Color::white(0.97));
     auto back = backButtonOf(*settings);
     ASSERT_NE(back, nullptr);
     gfx::Rect backInk = pixels.inkBounds(inWindow(back), barColour);

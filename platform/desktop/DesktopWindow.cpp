@@ -21,12 +21,19 @@ struct Tile {
     graphene_rect_t bounds{};
 };
 
-// What the canvas widget shows: the tiles of the backing, and its size in points.
+// What the canvas widget shows: the tiles of the renderer's backing, and its size in points.
+// Tiles are marked at each display and cut from the backing when the widget is painted, so a tile
+// redrawn in several turns between two paints is copied once.
 struct CanvasContent {
     std::vector<Tile> tiles;
+    std::vector<bool> dirty;
+    std::weak_ptr<ui::Window> window;
+    int columns = 0;
     int width = 0;
     int height = 0;
     std::uint64_t painted = 0;
+
+    void cutDirtyTiles();
 
     void clearTiles() {
         for (Tile& tile : tiles) {
@@ -34,8 +41,46 @@ struct CanvasContent {
                 g_object_unref(tile.texture);
         }
         tiles.clear();
+        dirty.clear();
     }
 };
+
+// A tile's pixels copied out of the backing, as a texture of the same memory format (cairo's
+// premultiplied ARGB32 in native order is GDK_MEMORY_DEFAULT).
+GdkTexture* textureFromBacking(const ui::Renderer::Backing& backing, int x, int y, int width, int height) {
+    gsize stride = gsize(width) * 4;
+    auto* pixels = static_cast<guchar*>(g_malloc(stride * gsize(height)));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels + stride * gsize(row),
+                    backing.pixels + gsize(y + row) * gsize(backing.stride) + gsize(x) * 4, stride);
+    GBytes* bytes = g_bytes_new_take(pixels, stride * gsize(height));
+    GdkTexture* texture = gdk_memory_texture_new(width, height, GDK_MEMORY_DEFAULT, bytes, stride);
+    g_bytes_unref(bytes);
+    return texture;
+}
+
+void CanvasContent::cutDirtyTiles() {
+    auto shown = window.lock();
+    if (!shown)
+        return;
+    ui::Renderer::Backing backing = shown->renderer().backing();
+    if (!backing.pixels)
+        return;
+    constexpr int side = desktop::DesktopWindow::tileSize;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (!dirty[i])
+            continue;
+        dirty[i] = false;
+        int x = int(i % std::size_t(columns)) * side, y = int(i / std::size_t(columns)) * side;
+        int tileWidth = std::min(side, backing.width - x), tileHeight = std::min(side, backing.height - y);
+        Tile& tile = tiles[i];
+        if (tile.texture)
+            g_object_unref(tile.texture);
+        tile.texture = textureFromBacking(backing, x, y, tileWidth, tileHeight);
+        tile.bounds = GRAPHENE_RECT_INIT(float(x / backing.scale), float(y / backing.scale),
+                                         float(tileWidth / backing.scale), float(tileHeight / backing.scale));
+    }
+}
 
 } // namespace
 
@@ -66,6 +111,7 @@ static void stickers_canvas_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     if (!content)
         return;
     ++content->painted;
+    content->cutDirtyTiles();
     if (content->tiles.empty()) {
         // Not drawn yet: black, as the window shows where nothing covers it.
         GdkRGBA black{0, 0, 0, 1};
@@ -95,20 +141,6 @@ core::RunLoop& loop() {
     return core::RunLoop::main();
 }
 
-// A tile's pixels copied out of the backing, as a texture of the same memory format (cairo's
-// premultiplied ARGB32 in native order is GDK_MEMORY_DEFAULT).
-GdkTexture* textureFromBacking(const ui::Renderer::Backing& backing, int x, int y, int width, int height) {
-    gsize stride = gsize(width) * 4;
-    auto* pixels = static_cast<guchar*>(g_malloc(stride * gsize(height)));
-    for (int row = 0; row < height; ++row)
-        std::memcpy(pixels + stride * gsize(row),
-                    backing.pixels + gsize(y + row) * gsize(backing.stride) + gsize(x) * 4, stride);
-    GBytes* bytes = g_bytes_new_take(pixels, stride * gsize(height));
-    GdkTexture* texture = gdk_memory_texture_new(width, height, GDK_MEMORY_DEFAULT, bytes, stride);
-    g_bytes_unref(bytes);
-    return texture;
-}
-
 } // namespace
 
 struct DesktopWindow::State : std::enable_shared_from_this<State> {
@@ -123,7 +155,6 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     int pixelWidth = 0;
     int pixelHeight = 0;
     double scale = 0;
-    int columns = 0;
     guint tick = 0;
     GdkSurface* surface = nullptr;
     gfx::Point pointer;
@@ -131,7 +162,9 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     bool pressed = false;
     bool minimised = false;
 
-    explicit State(std::weak_ptr<ui::Window> window) : window(window), input(window) {}
+    explicit State(std::weak_ptr<ui::Window> window) : window(window), input(window) {
+        content.window = window;
+    }
 
     ~State() { content.clearTiles(); }
 
@@ -156,22 +189,22 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
         gtk_widget_queue_draw(canvas);
     }
 
+    // Marks the tiles the last display redrew (all of them when the backing changed size).
     void updateTiles(ui::Renderer& renderer) {
         ui::Renderer::Backing backing = renderer.backing();
         if (!backing.pixels)
             return;
-        bool everything = false;
         if (backing.width != pixelWidth || backing.height != pixelHeight || backing.scale != scale) {
             content.clearTiles();
             pixelWidth = backing.width;
             pixelHeight = backing.height;
             scale = backing.scale;
-            columns = (pixelWidth + tileSize - 1) / tileSize;
+            content.columns = (pixelWidth + tileSize - 1) / tileSize;
             int rows = (pixelHeight + tileSize - 1) / tileSize;
-            content.tiles.resize(std::size_t(columns) * std::size_t(rows));
-            everything = true;
+            content.tiles.resize(std::size_t(content.columns) * std::size_t(rows));
+            content.dirty.assign(content.tiles.size(), true);
+            return;
         }
-        std::vector<bool> dirty(content.tiles.size(), everything);
         for (const gfx::Rect& rect : renderer.lastDisplayedRects()) {
             int x1 = std::clamp(int(std::floor(rect.minX() * scale)), 0, pixelWidth);
             int y1 = std::clamp(int(std::floor(rect.minY() * scale)), 0, pixelHeight);
@@ -181,19 +214,8 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
                 continue;
             for (int row = y1 / tileSize; row <= (y2 - 1) / tileSize; ++row)
                 for (int column = x1 / tileSize; column <= (x2 - 1) / tileSize; ++column)
-                    dirty[std::size_t(row) * std::size_t(columns) + std::size_t(column)] = true;
-        }
-        for (std::size_t i = 0; i < content.tiles.size(); ++i) {
-            if (!dirty[i])
-                continue;
-            int x = int(i % std::size_t(columns)) * tileSize, y = int(i / std::size_t(columns)) * tileSize;
-            int width = std::min(tileSize, pixelWidth - x), height = std::min(tileSize, pixelHeight - y);
-            Tile& tile = content.tiles[i];
-            if (tile.texture)
-                g_object_unref(tile.texture);
-            tile.texture = textureFromBacking(backing, x, y, width, height);
-            tile.bounds = GRAPHENE_RECT_INIT(float(x / scale), float(y / scale), float(width / scale),
-                                             float(height / scale));
+                    content.dirty[std::size_t(row) * std::size_t(content.columns) + std::size_t(column)] =
+                        true;
         }
     }
 
@@ -333,7 +355,8 @@ DesktopWindow::DesktopWindow(void* gtkApplication, std::shared_ptr<ui::Window> w
     s.content.width = std::max(1, int(std::lround(size.width)));
     s.content.height = std::max(1, int(std::lround(size.height)));
 
-    s.gtkWindow = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(gtkApplication)));
+    s.gtkWindow = gtkApplication ? GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(gtkApplication)))
+                                 : GTK_WINDOW(gtk_window_new());
     gtk_window_set_title(s.gtkWindow, title.c_str());
     gtk_window_set_resizable(s.gtkWindow, FALSE);
     gtk_window_set_default_size(s.gtkWindow, s.content.width, s.content.height);

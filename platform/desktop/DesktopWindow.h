@@ -19,10 +19,12 @@ class GLibRunLoop;
 //
 // Drawing. The window's renderer draws in the Display phase of each turn in which something it
 // shows changed, at the main screen's scale, which follows the GTK window's scale factor. The
-// redrawn region is copied into the tiles it touches (textures of at most tileSize pixels a side)
-// and the widget is queued for drawing; the widget's snapshot lists every tile, and as unchanged
-// tiles are the very same textures as before, GTK repaints only the changed ones. Nothing
-// changed, nothing is drawn.
+// tiles the redrawn region touches (squares of the backing, tileSize pixels a side) are marked and
+// the widget is queued for drawing (GTK 4 has no partial queue_draw: the region is what changes in
+// the widget's render nodes). When GTK paints, the marked tiles are copied out of the backing into
+// new textures, once however many turns redrew them since the last paint, and the snapshot lists
+// every tile; unchanged tiles are the very same textures as before, so GTK's diff of the render
+// nodes repaints only the changed ones. Nothing changed, nothing is drawn.
 //
 // Frames. While something animates, the run loop's frames come from the window's frame clock (a
 // tick callback, at the monitor's rate, which also becomes the run loop's frame rate); when
@@ -41,7 +43,7 @@ public:
     using CloseHandler = std::function<void()>;
 
     // gtkApplication: the GtkApplication the window belongs to (a void pointer keeps GTK out of
-    // this header).
+    // this header); none for a window of no application (a benchmark's).
     DesktopWindow(void* gtkApplication, std::shared_ptr<ui::Window> window, GLibRunLoop& runLoop,
                   const std::string& title, CloseHandler onClose);
     ~DesktopWindow();

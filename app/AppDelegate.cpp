@@ -1,11 +1,20 @@
 #include "app/AppDelegate.h"
 
+#include "app/AlertGuideManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/services/scriptpatch/ScriptPatchClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UserNotificationSettings.h"
+#include "share/TovoShareSDK.h"
+#include "support/OrrinAppSupport.h"
 
-bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application&, const LaunchOptions&) {
+void AppDelegate::logRemoteNotification(const core::Value::Dictionary& payload) {
+    core::log("%@", core::Value(payload));
+}
+
+bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application&,
+                                                            const LaunchOptions& launchOptions) {
     // Script patching comes before anything else of the launch. A bundle without the key (a
     // broken install) starts the client with none; the launch goes on either way.
     scriptpatch::ScriptPatchClient::startWithAppKey(core::Settings::string("ScriptPatchAppKey").value_or(""));
@@ -16,8 +25,16 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application&, co
         ui::UserNotificationSettings::settingsForTypes_categories(Type::Badge | Type::Sound | Type::Alert,
                                                                   std::nullopt));
 
-    // Next in the launch, in this order: the window goes to the prompt manager, then the
-    // app-support library starts (both join the launch with their own parts of the app).
+    // Made here, the prompt manager already observes when the platform announces, after this
+    // callback, that launching has finished.
+    AlertGuideManager::sharedInstance()->setWindow(m_window);
+
+    // Always a dictionary, so the support library also starts the feedback client and keeps the
+    // callback.
+    OrrinAppSupport::startUmengWithAppKey_launchOptions_remoteNotiCallBack_channelID(
+        core::Settings::string("StatisticsAppKey").value_or(""),
+        launchOptions.value_or(core::Value::Dictionary{}), &AppDelegate::logRemoteNotification,
+        core::Settings::string("StatisticsChannelID").value_or("Kavari"));
 
     return true;
 }
@@ -31,3 +48,23 @@ void AppDelegate::applicationWillEnterForeground(ui::Application&) {}
 void AppDelegate::applicationDidBecomeActive(ui::Application&) {}
 
 void AppDelegate::applicationWillTerminate(ui::Application&) {}
+
+std::optional<bool> AppDelegate::application_handleOpenURL(ui::Application&, const net::URL& url) {
+    return TovoShareSDK::getInstance()->handleOpenUrl(url);
+}
+
+std::optional<bool> AppDelegate::application_openURL_options(ui::Application& application,
+                                                             const net::URL& url,
+                                                             const core::Value::Dictionary&) {
+    return application_handleOpenURL(application, url);
+}
+
+void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
+                                                                               const core::Data& token) {
+    OrrinAppSupport::registerDeviceToken(token);
+}
+
+void AppDelegate::application_didReceiveRemoteNotification(ui::Application&,
+                                                           const core::Value::Dictionary& payload) {
+    OrrinAppSupport::didReceiveRemoteNotification(payload);
+}

@@ -13,5 +13,7 @@ std::shared_ptr<ui::Storyboard> makeMainStoryboard() {
     });
     storyboard->setInitialScene("NavigaitonController");
 
+    registerSettingsScenes(*storyboard);
+
     return storyboard;
 }

@@ -1,5 +1,6 @@
-// Animated GIFs: making an animated image must cost about one frame, not all of them, and
-// playing one through its loops must keep its decoded frames within the frame cache.
+// Animated GIFs: making an animated image must cost about one frame, not all of them, playing one
+// through its loops must keep its decoded frames within the frame cache, and a step to the next
+// frame must not grow with the number of frames.
 
 #include "bench/gfx/BareDecoders.h"
 #include "bench/gfx/BenchInputs.h"
@@ -69,7 +70,7 @@ template <int Side, int Frames> void BM_GiflibSlurp(benchmark::State& state) {
 // previous) are held besides, for the life of the image.
 template <int Side, int Frames> void BM_Playback(benchmark::State& state) {
     const core::Data& bytes = gif(Side, Frames);
-    double frameBytes = double(Side) * Side * 4;
+    double frameBytes = double(Side) * Side * 4 + double(gfx::AnimatedImage::kFrameOverheadBytes);
     for (auto _ : state) {
         auto image = gfx::AnimatedImage::withGifData(bytes);
         if (!image) {
@@ -88,7 +89,26 @@ template <int Side, int Frames> void BM_Playback(benchmark::State& state) {
     }
 }
 
+// One step of playback (the next frame asked for) on a GIF of 1 x 1 frames that the cache holds
+// whole: a step must cost the same for 40 frames as for 40,000.
+template <int Frames> void BM_FrameStep(benchmark::State& state) {
+    auto image = gfx::AnimatedImage::withGifData(gif(1, Frames));
+    if (!image) {
+        state.SkipWithError("refused");
+        return;
+    }
+    std::size_t n = image->frameCount(), i = 0;
+    for (auto _ : state) {
+        i = i + 1 == n ? 0 : i + 1;
+        benchmark::DoNotOptimize(image->imageAtIndex(i));
+    }
+    state.counters["cache_limit_frames"] = double(image->frameCacheLimit());
+}
+
 } // namespace
+
+BENCHMARK_TEMPLATE(BM_FrameStep, 40)->Name("Step/gif_1x1/frames_40")->Unit(benchmark::kNanosecond);
+BENCHMARK_TEMPLATE(BM_FrameStep, 40000)->Name("Step/gif_1x1/frames_40000")->Unit(benchmark::kNanosecond);
 
 BENCHMARK_TEMPLATE(BM_Create, 240, 60)->Name("Animated/gif_240x60/create")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_OneFrame, 240, 60)

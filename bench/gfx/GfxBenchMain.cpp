@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         {"ours", "bare", "goal: below 1.3"},
         {"create", "all_frames", "goal: about one frame's share, 1/60 = 0.017"},
         {"create", "one_frame", "goal: about 1"},
+        {"frames_40000", "frames_40", "goal: about 1, a step costs the same whatever the frame count"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +38,9 @@ bool FileManager::isDirectory(const std::string& path) {
 }
 
 std::optional<Data> FileManager::readFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; what is not a
+    // regular file is refused right after.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st;
@@ -81,35 +84,107 @@ std::optional<Data> FileManager::readFile(const std::string& path) {
     return Data(std::move(bytes));
 }
 
-bool FileManager::writeAtomically(const std::string& path, const void* bytes, std::size_t length) {
-    std::string folder = Path::deletingLastComponent(path);
-    std::string pattern =
-        Path::appendingComponent(folder.empty() ? "." : folder, "." + Path::lastComponent(path) + ".XXXXXX");
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
+namespace {
+
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
         return false;
+    for (char c : name.substr(prefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// Removes the temporaries an earlier writer of the same file left when it was killed before its
+// rename. A live writer holds a lock on its temporary until the rename, so only files nobody
+// holds are taken.
+void removeAbandonedTemporaries(const std::string& folder, std::string_view prefix) {
+    for (auto& name : FileManager::contentsOfDirectory(folder)) {
+        if (!isTemporaryName(name, prefix))
+            continue;
+        std::string path = Path::appendingComponent(folder, name);
+        int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(path.c_str());
+        close(fd);
+    }
+}
+
+bool writeAll(int fd, const void* bytes, std::size_t length) {
     auto* p = static_cast<const char*>(bytes);
-    std::size_t left = length;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
+    while (length > 0) {
+        ssize_t n = write(fd, p, length);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n <= 0)
+            return false;
         p += n;
-        left -= static_cast<std::size_t>(n);
+        length -= static_cast<std::size_t>(n);
     }
-    // mkstemp makes the file private; give it the usual permissions of a document.
-    ok = ok && fchmod(fd, 0644) == 0;
-    ok = close(fd) == 0 && ok;
-    // Renaming over the target replaces it in one step; ext4 flushes the data of a file that
-    // replaces another by rename before the rename itself.
-    if (ok && std::rename(pattern.c_str(), path.c_str()) == 0)
+    return true;
+}
+
+int fsyncRetrying(int fd) {
+    int rc;
+    do
+        rc = fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// A new temporary, locked until its rename so that another writer's sweep leaves it alone. A
+// sweep that took the file between its creation and the lock has removed it: then again.
+int createLockedTemporary(const std::string& folder, std::string_view prefix, std::string& temporary) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        temporary = Path::appendingComponent(folder, std::string(prefix) + "XXXXXX");
+        int fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        int locked;
+        do
+            locked = flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat held, named;
+        if (locked != 0 || (fstat(fd, &held) == 0 && stat(temporary.c_str(), &named) == 0 &&
+                            held.st_dev == named.st_dev && held.st_ino == named.st_ino))
+            return fd; // a file system without locks is written unguarded
+        close(fd);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool FileManager::writeAtomically(const std::string& path, const void* bytes, std::size_t length) {
+    std::string folder = Path::deletingLastComponent(path);
+    if (folder.empty())
+        folder.push_back('.');
+    std::string prefix = ".";
+    prefix += Path::lastComponent(path);
+    prefix += '.';
+    removeAbandonedTemporaries(folder, prefix);
+    std::string temporary;
+    int fd = createLockedTemporary(folder, prefix, temporary);
+    if (fd < 0)
+        return false;
+    // mkstemp makes the file private; give it the usual permissions of a document. The data
+    // reaches the disk before the rename, so a power cut leaves the old file or the new one.
+    bool ok = writeAll(fd, bytes, length) && fchmod(fd, 0644) == 0 && fsyncRetrying(fd) == 0;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
+        close(fd);
+        // The rename itself is durable once the folder is.
+        int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            fsyncRetrying(dir);
+            close(dir);
+        }
         return true;
-    unlink(pattern.c_str());
+    }
+    unlink(temporary.c_str());
+    close(fd);
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/core/FileManager.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -19,6 +21,63 @@ struct PlistFree {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+std::uint64_t readBigEndian(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The dates a property list can hold both ways: the XML form writes four-digit years, 0001-01-01
+// to 9999-12-31, in whole seconds. A binary list could hold any double, but a date beyond these
+// could not be written back, so it is refused on reading rather than lost at the next save.
+constexpr double earliestDate = -62135596800.0; // since 1970
+constexpr double endOfLatestDate = 253402300800.0;
+
+// A date's seconds since 2001, in full. libplist keeps a date as a double but hands it out only
+// as 32-bit seconds (1933 to 2069), so the date goes through its binary form, which holds the
+// double as written: "bplist00", the object 0x33 and 8 big-endian bytes, an offset table and a
+// 32-byte trailer. None for a date outside the years 1 to 9999.
+std::optional<double> dateSeconds(plist_t node) {
+    char* bytes = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(node, &bytes, &length);
+    std::unique_ptr<char, void (*)(char*)> owned(bytes, plist_to_bin_free);
+    if (!bytes || length < 8 + 9 + 32)
+        return std::nullopt;
+    auto* b = reinterpret_cast<const std::uint8_t*>(bytes);
+    const std::uint8_t* trailer = b + length - 32;
+    std::size_t offsetSize = trailer[6];
+    std::uint64_t top = readBigEndian(trailer + 16, 8), table = readBigEndian(trailer + 24, 8);
+    if (offsetSize == 0 || offsetSize > 8 || top != 0 || table + offsetSize > length - 32)
+        return std::nullopt;
+    std::uint64_t at = readBigEndian(b + table, offsetSize);
+    if (at + 9 > length - 32 || b[at] != 0x33)
+        return std::nullopt;
+    auto seconds = std::bit_cast<double>(readBigEndian(b + at + 1, 8));
+    double since1970 = seconds + Date::referenceDateOffset;
+    if (!(since1970 >= earliestDate && since1970 < endOfLatestDate))
+        return std::nullopt;
+    return seconds;
+}
+
+// The reverse: a date node holding the double itself, made from its binary form.
+plist_t newDate(double secondsSinceReference) {
+    std::uint8_t bytes[8 + 9 + 1 + 32] = {'b', 'p', 'l', 'i', 's', 't', '0', '0', 0x33};
+    auto bits = std::bit_cast<std::uint64_t>(secondsSinceReference);
+    for (int i = 0; i < 8; ++i)
+        bytes[9 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    bytes[17] = 8; // the offset table: the one object starts at byte 8
+    std::uint8_t* trailer = bytes + 18;
+    trailer[6] = 1;   // offset size
+    trailer[7] = 1;   // reference size
+    trailer[15] = 1;  // one object
+    trailer[31] = 17; // the offset table's own offset
+    plist_t node = nullptr;
+    plist_from_bin(reinterpret_cast<const char*>(bytes), sizeof bytes, &node);
+    return node;
+}
 
 bool toValue(plist_t node, Value& out, int depth) {
     if (depth > maxDepth)
@@ -55,9 +114,10 @@ bool toValue(plist_t node, Value& out, int depth) {
         return true;
     }
     case PLIST_DATE: {
-        std::int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        out = Value(Date{sec + usec / 1e6 + Date::referenceDateOffset});
+        auto seconds = dateSeconds(node);
+        if (!seconds)
+            return false;
+        out = Value(Date{*seconds + Date::referenceDateOffset});
         return true;
     }
     case PLIST_UID: {
@@ -127,17 +187,11 @@ bool xmlNestingWithinLimit(std::string_view text) {
     return true;
 }
 
-std::uint64_t readBigEndian(const std::uint8_t* p, std::size_t n) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-// Walks the object table of a binary property list and answers whether its containers nest no
-// deeper than the limit (and refer to no object they contain). Anything malformed is left to
-// libplist, which refuses it.
-bool binaryNestingWithinLimit(const Data& bytes) {
+// Walks the object table of a binary property list and answers whether libplist may be given
+// it: its containers nest no deeper than the limit and refer to no object they contain, and no
+// dictionary key holds a NUL (libplist aborts on reading such a key). Anything else malformed is
+// left to libplist, which refuses it.
+bool binaryStructureAcceptable(const Data& bytes) {
     const std::uint8_t* b = bytes.bytes();
     std::size_t size = bytes.size();
     if (size < 8 + 32)
@@ -155,36 +209,65 @@ bool binaryNestingWithinLimit(const Data& bytes) {
             return std::nullopt;
         return static_cast<std::size_t>(offset);
     };
-    // The references of a container object, or none for other objects.
-    auto children = [&](std::uint64_t index, std::vector<std::uint64_t>& out) {
-        out.clear();
+    // An object's marker and its count (bytes, units or references), with where its body starts.
+    struct Header {
+        std::uint8_t kind;
+        std::uint64_t count;
+        std::size_t body;
+    };
+    auto headerAt = [&](std::uint64_t index) -> std::optional<Header> {
         auto offset = objectAt(index);
         if (!offset)
-            return;
+            return std::nullopt;
         std::uint8_t marker = b[*offset];
-        std::uint8_t kind = marker >> 4;
-        if (kind != 0xA && kind != 0xC && kind != 0xD)
-            return;
-        std::size_t at = *offset + 1;
-        std::uint64_t n = marker & 0xF;
-        if (n == 0xF) {
-            if (at >= size || (b[at] >> 4) != 1)
-                return;
-            std::size_t intSize = std::size_t{1} << (b[at] & 0x3);
-            if (at + 1 + intSize > size)
-                return;
-            n = readBigEndian(b + at + 1, intSize);
-            at += 1 + intSize;
+        Header h{static_cast<std::uint8_t>(marker >> 4), marker & 0xFu, *offset + 1};
+        if (h.count == 0xF) {
+            if (h.body >= size || (b[h.body] >> 4) != 1)
+                return std::nullopt;
+            std::size_t intSize = std::size_t{1} << (b[h.body] & 0x3);
+            if (h.body + 1 + intSize > size)
+                return std::nullopt;
+            h.count = readBigEndian(b + h.body + 1, intSize);
+            h.body += 1 + intSize;
         }
-        if (kind == 0xD)
-            n *= 2;
-        if (n > (size - at) / refSize)
-            return;
+        return h;
+    };
+    // An ASCII (0x5) or UTF-16 (0x6) string with a NUL in it; each object is looked at once.
+    std::vector<std::int8_t> nul(count, -1);
+    auto holdsNul = [&](std::uint64_t index) {
+        if (nul[index] >= 0)
+            return nul[index] == 1;
+        nul[index] = 0;
+        auto h = headerAt(index);
+        if (!h || (h->kind != 0x5 && h->kind != 0x6))
+            return false;
+        std::size_t unit = h->kind == 0x6 ? 2 : 1;
+        if (h->count > (size - h->body) / unit)
+            return false;
+        for (std::uint64_t i = 0; i < h->count; ++i)
+            if (readBigEndian(b + h->body + i * unit, unit) == 0)
+                return (nul[index] = 1) == 1;
+        return false;
+    };
+    // The references of a container object (none for other objects); false for a dictionary
+    // whose keys libplist cannot take.
+    auto children = [&](std::uint64_t index, std::vector<std::uint64_t>& out) {
+        out.clear();
+        auto h = headerAt(index);
+        if (!h || (h->kind != 0xA && h->kind != 0xC && h->kind != 0xD))
+            return true;
+        std::uint64_t n = h->kind == 0xD ? h->count * 2 : h->count;
+        if (h->count > size || n > (size - h->body) / refSize)
+            return true;
         for (std::uint64_t i = 0; i < n; ++i) {
-            std::uint64_t ref = readBigEndian(b + at + i * refSize, refSize);
-            if (ref < count)
-                out.push_back(ref);
+            std::uint64_t ref = readBigEndian(b + h->body + i * refSize, refSize);
+            if (ref >= count)
+                continue;
+            if (h->kind == 0xD && i < h->count && holdsNul(ref))
+                return false;
+            out.push_back(ref);
         }
+        return true;
     };
     // Heights by an iterative post-order walk; 0 unvisited, -1 in progress.
     std::vector<int> height(count, 0);
@@ -196,7 +279,8 @@ bool binaryNestingWithinLimit(const Data& bytes) {
     };
     std::vector<Frame> stack;
     stack.push_back({top, {}});
-    children(top, stack.back().refs);
+    if (!children(top, stack.back().refs))
+        return false;
     height[top] = -1;
     while (!stack.empty()) {
         Frame& f = stack.back();
@@ -214,7 +298,8 @@ bool binaryNestingWithinLimit(const Data& bytes) {
                 return false;
             height[child] = -1;
             Frame next{child, {}};
-            children(child, next.refs);
+            if (!children(child, next.refs))
+                return false;
             stack.push_back(std::move(next));
             continue;
         }
@@ -246,9 +331,10 @@ plist_t toPlist(const Value& value, int depth) {
         return plist_new_data(reinterpret_cast<const char*>(d.bytes()), d.size());
     }
     case Value::Type::Date: {
-        double t = value.asDate()->secondsSince1970 - Date::referenceDateOffset;
-        auto sec = static_cast<std::int32_t>(t);
-        return plist_new_date(sec, static_cast<std::int32_t>((t - sec) * 1e6));
+        double t = std::floor(value.asDate()->secondsSince1970);
+        if (!(t >= earliestDate && t < endOfLatestDate))
+            return nullptr;
+        return newDate(t - Date::referenceDateOffset);
     }
     case Value::Type::Array: {
         PlistPtr array(plist_new_array());
@@ -274,6 +360,17 @@ plist_t toPlist(const Value& value, int depth) {
     return nullptr;
 }
 
+// libplist writes years before 1000 with fewer than four digits, which other readers refuse.
+void padDateYears(std::string& xml) {
+    constexpr std::string_view tag = "<date>";
+    for (std::size_t at = xml.find(tag); at != std::string::npos; at = xml.find(tag, at + 1)) {
+        std::size_t year = at + tag.size();
+        std::size_t dash = xml.find('-', year);
+        if (dash != std::string::npos && dash - year < 4)
+            xml.insert(year, 4 - (dash - year), '0');
+    }
+}
+
 } // namespace
 
 namespace {
@@ -282,7 +379,7 @@ PlistPtr parseRoot(const Data& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return nullptr;
     bool binary = bytes.view().substr(0, 8) == "bplist00";
-    if (binary ? !binaryNestingWithinLimit(bytes) : !xmlNestingWithinLimit(bytes.view()))
+    if (binary ? !binaryStructureAcceptable(bytes) : !xmlNestingWithinLimit(bytes.view()))
         return nullptr;
     plist_t root = nullptr;
     plist_from_memory(reinterpret_cast<const char*>(bytes.bytes()), static_cast<std::uint32_t>(bytes.size()),
@@ -307,7 +404,12 @@ PropertyList::readArrayStringField(const std::string& path, const std::string& k
     auto bytes = FileManager::readFile(path);
     if (!bytes)
         return std::nullopt;
-    PlistPtr root = parseRoot(*bytes);
+    return parseArrayStringField(*bytes, key);
+}
+
+std::optional<std::vector<std::optional<std::string>>>
+PropertyList::parseArrayStringField(const Data& bytes, const std::string& key) {
+    PlistPtr root = parseRoot(bytes);
     if (!root || plist_get_node_type(root.get()) != PLIST_ARRAY)
         return std::nullopt;
     std::uint32_t n = plist_array_get_size(root.get());
@@ -359,6 +461,7 @@ std::optional<std::string> PropertyList::toXml(const Value& value) {
         return std::nullopt;
     std::string text(xml, length);
     plist_to_xml_free(xml);
+    padDateYears(text);
     return text;
 }
 

@@ -11,7 +11,9 @@ namespace core {
 // Property lists through libplist: reads the XML and binary formats, writes XML.
 class PropertyList {
 public:
-    // The root value, or none when the bytes are not a property list.
+    // The root value, or none when the bytes are not a property list or are damaged (nested
+    // absurdly deep, a dictionary key with a NUL, a date outside the years 1 to 9999, which could
+    // not be written back).
     static std::optional<Value> parse(const Data& bytes);
     static std::optional<Value> readFile(const std::string& path);
     // The root as an array, or none when the file is missing, broken or its root is not an array.
@@ -22,7 +24,10 @@ public:
     // path for long lists. None when the root is not an array.
     static std::optional<std::vector<std::optional<std::string>>>
     readArrayStringField(const std::string& path, const std::string& key);
-    // The XML form of a value; a null value (which property lists cannot hold) gives none.
+    static std::optional<std::vector<std::optional<std::string>>>
+    parseArrayStringField(const Data& bytes, const std::string& key);
+    // The XML form of a value; a null value (which property lists cannot hold) or a date outside
+    // the years 1 to 9999 (which the XML form cannot) gives none. Dates keep whole seconds.
     static std::optional<std::string> toXml(const Value& value);
     // Writes the XML form atomically; false (the old file whole) when anything fails.
     static bool writeFile(const std::string& path, const Value& value);

@@ -128,33 +128,65 @@ private:
         return std::string(m_text.substr(start, m_pos - start));
     }
 
+    // Four hex digits after \U (or \u). A UTF-16 surrogate pair written as two escapes
+    // is one character; a surrogate without its partner becomes U+FFFD.
     bool unicodeEscape(std::string& out) {
-        if (m_pos + 4 > m_text.size())
+        auto unit = hexUnit(m_pos);
+        if (!unit)
             return false;
-        unsigned cp = 0;
-        for (int i = 0; i < 4; ++i) {
-            char h = m_text[m_pos++];
-            cp <<= 4;
-            if (h >= '0' && h <= '9')
-                cp |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f')
-                cp |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
-                cp |= static_cast<unsigned>(h - 'A' + 10);
-            else
-                return false;
+        m_pos += 4;
+        char32_t cp = *unit;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            bool escape = m_text.substr(m_pos, 2) == "\\U" || m_text.substr(m_pos, 2) == "\\u";
+            auto low = escape ? hexUnit(m_pos + 2) : std::nullopt;
+            if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
+                m_pos += 6;
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
         }
+        appendUtf8(out, cp);
+        return true;
+    }
+
+    std::optional<char32_t> hexUnit(std::size_t at) const {
+        if (at + 4 > m_text.size())
+            return std::nullopt;
+        char32_t unit = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            char h = m_text[i];
+            unit <<= 4;
+            if (h >= '0' && h <= '9')
+                unit |= static_cast<char32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                unit |= static_cast<char32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                unit |= static_cast<char32_t>(h - 'A' + 10);
+            else
+                return std::nullopt;
+        }
+        return unit;
+    }
+
+    static void appendUtf8(std::string& out, char32_t cp) {
         if (cp < 0x80) {
             out += static_cast<char>(cp);
         } else if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
+        } else if (cp < 0x10000) {
             out += static_cast<char>(0xE0 | (cp >> 12));
             out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
         }
-        return true;
     }
 
     std::string_view m_text;

@@ -20,6 +20,7 @@ public:
 
     const std::string* find(std::string_view key) const;
     std::size_t size() const { return m_entries.size(); }
+    const std::map<std::string, std::string, std::less<>>& entries() const { return m_entries; }
 
 private:
     std::map<std::string, std::string, std::less<>> m_entries;

@@ -127,12 +127,16 @@ void Value::describe(std::string& out, int indent, bool nested) const {
         break;
     }
     case Type::Date: {
-        std::time_t t =
-            static_cast<std::time_t>(std::floor(std::get<core::Date>(m_storage).secondsSince1970));
+        double seconds = std::floor(std::get<core::Date>(m_storage).secondsSince1970);
+        char buf[64];
         std::tm tm{};
-        gmtime_r(&t, &tm);
-        char buf[40];
-        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S +0000", &tm);
+        // Beyond a calendar's reach (a date made in code from any number) it shows as its number.
+        std::time_t t =
+            std::isfinite(seconds) && std::fabs(seconds) < 1e15 ? static_cast<std::time_t>(seconds) : 0;
+        if (t == seconds && gmtime_r(&t, &tm))
+            std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S +0000", &tm);
+        else
+            std::snprintf(buf, sizeof buf, "%g seconds since 1970", seconds);
         out += buf;
         break;
     }

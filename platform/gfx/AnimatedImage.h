@@ -19,7 +19,10 @@ public:
 
     // Decoded sizes that steer the automatic frame cache (no size asked for): every frame up to
     // kAllFramesBytes of decoded frames, a window of kWindowFrames up to kWindowBytes, one frame
-    // beyond that; a GIF over kRefusedBytes is refused outright.
+    // beyond that; a GIF over kRefusedBytes is refused outright. A frame counts its pixels and
+    // kFrameOverheadBytes for what holds them (the image, its buffer's bookkeeping, its cache
+    // slot), so thousands of tiny frames cost what they really take.
+    static constexpr std::size_t kFrameOverheadBytes = 256;
     static constexpr std::size_t kAllFramesBytes = std::size_t{10} << 20;
     static constexpr std::size_t kWindowBytes = std::size_t{75} << 20;
     static constexpr std::size_t kRefusedBytes = std::size_t{250} << 20;
@@ -41,8 +44,9 @@ public:
     virtual std::size_t frameCount() const = 0;
     // Pixels, as the image's scale is 1.
     virtual Size size() const = 0;
-    // The file's NETSCAPE2.0 repeat count as written, 0 playing forever; 1 (play once) when the
-    // file has no such record.
+    // How many times the animation plays, 0 for ever. The file's NETSCAPE2.0 count is read as
+    // browsers read it, the repeats after the first play (so 1 plays twice, 0 for ever); a file
+    // without that record plays once.
     virtual std::size_t loopCount() const = 0;
     // Seconds, after the browsers' rule (a delay under 0.02 s plays as 0.1 s).
     virtual double delayAtIndex(std::size_t index) const = 0;
@@ -52,8 +56,9 @@ public:
     virtual std::shared_ptr<Image> imageAtIndex(std::size_t index) = 0;
 
     // The frame cache: how many frames it may hold, and the bytes of decoded frames it holds now
-    // and held at most since creation. The first frame (the poster) is kept apart from it, for
-    // the life of the image.
+    // and held at most since creation (each frame with its overhead). The first frame (the
+    // poster) is kept apart from it, for the life of the image. Stepping to the next frame costs
+    // the same whatever the number of frames.
     virtual std::size_t frameCacheLimit() const = 0;
     virtual std::size_t cachedFrameBytes() const = 0;
     virtual std::size_t peakCachedFrameBytes() const = 0;

@@ -9,7 +9,8 @@ std::shared_ptr<GifAnimatedImage> GifAnimatedImage::make(const core::Data& bytes
     auto decoder = GifDecoder::open(bytes);
     if (!decoder)
         return nullptr;
-    std::size_t frameBytes = std::size_t(decoder->width()) * std::size_t(decoder->height()) * 4;
+    std::size_t frameBytes =
+        std::size_t(decoder->width()) * std::size_t(decoder->height()) * 4 + kFrameOverheadBytes;
     // Stop scanning as soon as the frames add up to more than we would ever hold.
     std::size_t maxFrames = kRefusedBytes / frameBytes;
     if (maxFrames == 0 || !decoder->scan(maxFrames + 1) || decoder->frames().size() > maxFrames)
@@ -28,6 +29,7 @@ std::shared_ptr<GifAnimatedImage> GifAnimatedImage::make(const core::Data& bytes
     std::shared_ptr<GifAnimatedImage> image(new GifAnimatedImage(std::move(decoder), predrawing));
     image->m_frameBytes = frameBytes;
     image->m_cacheLimit = limit;
+    image->m_cache.resize(frames);
     if (!image->m_composer.composeTo(0))
         return nullptr;
     // The canvas becomes the poster without a copy; the composer takes a copy back only when
@@ -43,7 +45,10 @@ GifAnimatedImage::GifAnimatedImage(std::unique_ptr<GifDecoder> decoder, Predrawi
     : m_decoder(std::move(decoder)), m_composer(*m_decoder), m_predrawing(predrawing) {}
 
 std::size_t GifAnimatedImage::loopCount() const {
-    return static_cast<std::size_t>(m_decoder->loopCount().value_or(1));
+    auto repeats = m_decoder->loopCount();
+    if (!repeats)
+        return 1;
+    return *repeats == 0 ? 0 : static_cast<std::size_t>(*repeats) + 1;
 }
 
 double GifAnimatedImage::delayAtIndex(std::size_t index) const {
@@ -55,33 +60,40 @@ double GifAnimatedImage::delayAtIndex(std::size_t index) const {
     return centiseconds < 2 ? 0.1 : centiseconds / 100.0;
 }
 
-bool GifAnimatedImage::inWindow(std::size_t index, std::size_t start) const {
-    std::size_t n = frameCount();
-    return (index + n - start) % n < m_cacheLimit;
-}
-
 void GifAnimatedImage::keepWindowFrom(std::size_t start) {
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (inWindow(it->first, start)) {
-            ++it;
-        } else {
+    std::size_t n = frameCount();
+    if (!m_windowStart) {
+        m_windowStart = start;
+        return;
+    }
+    // The old window holds frames old + k for k < limit. Moving it on by d leaves behind those
+    // with k < d, except the ones its far end takes in again on wrapping round (k < d + limit - n).
+    std::size_t d = (start + n - *m_windowStart) % n;
+    std::size_t first = d + m_cacheLimit > n ? d + m_cacheLimit - n : 0;
+    std::size_t last = std::min(d, m_cacheLimit);
+    for (std::size_t k = first; k < last; ++k) {
+        auto& slot = m_cache[(*m_windowStart + k) % n];
+        if (slot) {
+            slot.reset();
+            --m_cachedFrames;
             m_cachedBytes -= m_frameBytes;
-            it = m_cache.erase(it);
         }
     }
+    m_windowStart = start;
 }
 
 void GifAnimatedImage::store(std::size_t index, std::shared_ptr<Image> image) {
-    if (m_cache.size() >= m_cacheLimit)
+    if (m_cachedFrames >= m_cacheLimit || m_cache[index])
         return;
-    m_cache.emplace(index, std::move(image));
+    m_cache[index] = std::move(image);
+    ++m_cachedFrames;
     m_cachedBytes += m_frameBytes;
     m_peakCachedBytes = std::max(m_peakCachedBytes, m_cachedBytes);
 }
 
 std::shared_ptr<Image> GifAnimatedImage::frame(std::size_t index) {
-    if (auto it = m_cache.find(index); it != m_cache.end())
-        return it->second;
+    if (m_cache[index])
+        return m_cache[index];
     std::shared_ptr<Image> image;
     if (index == 0) {
         image = m_poster;

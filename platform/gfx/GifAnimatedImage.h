@@ -4,8 +4,9 @@
 #include "platform/gfx/GifComposer.h"
 #include "platform/gfx/GifDecoder.h"
 
-#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace gfx {
 
@@ -15,7 +16,8 @@ namespace gfx {
 // The cache keeps the frames playback will reach next: after frame i is handed out, it keeps
 // frames i, i+1, ... up to its limit (wrapping round), and drops the rest. Keeping the most
 // recently used frames instead would miss on every frame of a looping animation larger than the
-// cache.
+// cache. Frames live in one slot per frame; moving the window looks only at the slots that leave
+// it, so a step to the next frame costs the same for 3 frames or 40,000.
 class GifAnimatedImage final : public AnimatedImage {
 public:
     static std::shared_ptr<GifAnimatedImage> make(const core::Data& bytes, std::size_t frameCacheSize,
@@ -38,7 +40,6 @@ public:
 private:
     GifAnimatedImage(std::unique_ptr<GifDecoder> decoder, Predrawing predrawing);
     std::shared_ptr<Image> frame(std::size_t index);
-    bool inWindow(std::size_t index, std::size_t start) const;
     void keepWindowFrom(std::size_t start);
     void store(std::size_t index, std::shared_ptr<Image> image);
 
@@ -46,7 +47,9 @@ private:
     GifComposer m_composer;
     Predrawing m_predrawing;
     std::shared_ptr<Image> m_poster;
-    std::map<std::size_t, std::shared_ptr<Image>> m_cache;
+    std::vector<std::shared_ptr<Image>> m_cache; // one slot per frame
+    std::optional<std::size_t> m_windowStart;
+    std::size_t m_cachedFrames = 0;
     std::size_t m_cacheLimit = 1;
     std::size_t m_frameBytes = 0;
     std::size_t m_cachedBytes = 0;

@@ -14,6 +14,9 @@ GifComposer::Region GifComposer::visibleRegion(std::size_t index) const {
     r.y = std::min(frame.top, m_decoder.height());
     r.width = std::max(0, std::min(frame.left + frame.width, m_decoder.width()) - r.x);
     r.height = std::max(0, std::min(frame.top + frame.height, m_decoder.height()) - r.y);
+    // A frame wholly off the screen covers nothing, in either direction.
+    if (r.width == 0 || r.height == 0)
+        r.width = r.height = 0;
     return r;
 }
 

@@ -11,6 +11,9 @@ namespace gfx {
 
 namespace {
 
+constexpr std::uint64_t kMaxPixelsPerByte = 4096;
+constexpr std::uint64_t kAlwaysAllowedScreenPixels = std::uint64_t{1} << 20;
+
 constexpr int kInterlaceStart[] = {0, 4, 2, 1};
 constexpr int kInterlaceStep[] = {8, 8, 4, 2};
 
@@ -57,6 +60,13 @@ std::unique_ptr<GifDecoder> GifDecoder::open(const core::Data& bytes) {
     decoder->m_width = decoder->m_file->SWidth;
     decoder->m_height = decoder->m_file->SHeight;
     if (!DecodeLimits::allows(decoder->m_width, decoder->m_height))
+        return nullptr;
+    // The canvas is the whole screen, and only frame data can paint it. An LZW code stands for at
+    // most 4096 pixels, and codes that long are 12 bits wide, so a byte yields at most about 2,700
+    // pixels: a screen far beyond what the file could paint (and beyond a size any file may
+    // have) is a claim the data cannot back.
+    std::uint64_t screen = std::uint64_t(decoder->m_width) * std::uint64_t(decoder->m_height);
+    if (screen > kAlwaysAllowedScreenPixels && screen > std::uint64_t{bytes.size()} * kMaxPixelsPerByte)
         return nullptr;
     return decoder;
 }
@@ -183,9 +193,12 @@ bool GifDecoder::decodeFrame(std::size_t index, FramePixels& out) {
     out.y = frame.top;
     out.width = std::max(0, x1 - frame.left);
     out.height = std::max(0, y1 - frame.top);
-    out.indices.assign(std::size_t(out.width) * out.height, 0);
-    if (out.width == 0 || out.height == 0)
+    if (out.width == 0 || out.height == 0) {
+        out.width = out.height = 0;
+        out.indices.clear();
         return true; // wholly off screen: nothing to draw
+    }
+    out.indices.assign(std::size_t(out.width) * out.height, 0);
 
     std::vector<GifPixelType> row(frame.width);
     auto readRow = [&](int y) {

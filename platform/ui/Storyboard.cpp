@@ -1,6 +1,7 @@
 #include "platform/ui/Storyboard.h"
 
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -11,14 +12,24 @@ void Storyboard::registerScene(std::string identifier, Builder builder) {
 
 void Storyboard::registerCellPrototype(std::string sceneIdentifier, std::string reuseIdentifier,
                                        CellPrototype prototype) {
-    m_prototypes[std::move(sceneIdentifier)].insert_or_assign(std::move(reuseIdentifier),
-                                                              std::move(prototype));
+    m_prototypes[std::move(sceneIdentifier)].collectionCells.insert_or_assign(std::move(reuseIdentifier),
+                                                                              std::move(prototype));
+}
+
+void Storyboard::registerCellPrototype(std::string sceneIdentifier, std::string reuseIdentifier,
+                                       TableCellPrototype prototype) {
+    m_prototypes[std::move(sceneIdentifier)].tableCells.insert_or_assign(std::move(reuseIdentifier),
+                                                                         std::move(prototype));
 }
 
 void Storyboard::registerPrototypes(View& view, const Prototypes& prototypes) {
     if (auto* collectionView = dynamic_cast<CollectionView*>(&view)) {
-        for (auto& [reuseIdentifier, prototype] : prototypes)
+        for (auto& [reuseIdentifier, prototype] : prototypes.collectionCells)
             collectionView->registerCellFactory(reuseIdentifier, prototype);
+    }
+    if (auto* tableView = dynamic_cast<TableView*>(&view)) {
+        for (auto& [reuseIdentifier, prototype] : prototypes.tableCells)
+            tableView->registerCellFactory(reuseIdentifier, prototype);
     }
     auto subviews = view.subviews();
     for (auto& subview : subviews)

@@ -12,6 +12,7 @@
 namespace ui {
 
 class CollectionViewCell;
+class TableViewCell;
 class View;
 class ViewController;
 
@@ -21,13 +22,17 @@ class ViewController;
 // which remembers the storyboard it came from.
 //
 // Cell prototypes. A scene may have cell prototypes, as the cells drawn inside a storyboard's
-// collection view: once the scene's loader has made its views, and before the controller's
-// viewDidLoad, every collection view among them gets the scene's prototypes registered under
-// their reuse identifiers, so the controller's data source can dequeue them.
+// collection or table view: once the scene's loader has made its views, and before the
+// controller's viewDidLoad, every collection view among them gets the scene's collection-cell
+// prototypes and every table view its table-cell prototypes, registered under their reuse
+// identifiers, so the controller's data source can dequeue them.
 class Storyboard : public std::enable_shared_from_this<Storyboard> {
 public:
     using Builder = std::function<std::shared_ptr<ViewController>(Storyboard& storyboard)>;
     using CellPrototype = std::function<std::shared_ptr<CollectionViewCell>()>;
+    // Made with the reuse identifier it is dequeued for, as table cells are.
+    using TableCellPrototype =
+        std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
 
     Storyboard() = default;
     Storyboard(const Storyboard&) = delete;
@@ -42,13 +47,18 @@ public:
     // Controllers instantiated afterwards get it.
     void registerCellPrototype(std::string sceneIdentifier, std::string reuseIdentifier,
                                CellPrototype prototype);
+    void registerCellPrototype(std::string sceneIdentifier, std::string reuseIdentifier,
+                               TableCellPrototype prototype);
 
     // None for an identifier without a scene, or a builder that made nothing.
     std::shared_ptr<ViewController> instantiateViewControllerWithIdentifier(std::string_view identifier);
     std::shared_ptr<ViewController> instantiateInitialViewController();
 
 private:
-    using Prototypes = std::map<std::string, CellPrototype, std::less<>>;
+    struct Prototypes {
+        std::map<std::string, CellPrototype, std::less<>> collectionCells;
+        std::map<std::string, TableCellPrototype, std::less<>> tableCells;
+    };
     static void registerPrototypes(View& view, const Prototypes& prototypes);
 
     std::map<std::string, Builder, std::less<>> m_scenes;

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileManager.h"
 #include "tests/app/CatalogueFixture.h"
+#include "tests/fixtures/BinaryPlist.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,12 @@ TEST_F(ExpressionDataManagerTest, MalformedPackListsGiveNoPacksOrSkipBadElements
     EXPECT_EQ(catalogue.installedExps()->front()->index(), 4);
 
     bundle.write("表情包/info.plist", "not a property list");
+    EXPECT_TRUE(ExpressionDataManager().installedExps()->empty());
+    // A damaged binary list (a key with a NUL, on which libplist aborts) gives no packs either.
+    testing_support::BinaryPlist damaged;
+    std::size_t dict =
+        damaged.dictionary({damaged.utf16({u'n', u'a', u'm', u'e', 0})}, {damaged.ascii("cat")});
+    bundle.write("表情包/info.plist", damaged.build(damaged.array({dict})));
     EXPECT_TRUE(ExpressionDataManager().installedExps()->empty());
 }
 

@@ -1,6 +1,7 @@
 #include "app/ExpressionDataManager.h"
 #include "platform/core/FileManager.h"
 #include "tests/app/CatalogueFixture.h"
+#include "tests/fixtures/BinaryPlist.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,12 @@ TEST_F(RecentListTest, LoadingKeepsOnlyExistingStickersInsideThePacksFolder) {
 }
 
 TEST_F(RecentListTest, BrokenFileStartsEmptyAndFirstRecordingReplacesIt) {
-    for (const char* contents : {"garbage", "<?xml version=\"1.0\"?><plist><dict/></plist>"}) {
+    // [{"a\0": 1}] with its key in UTF-16: libplist aborts on reading such a key.
+    testing_support::BinaryPlist nulKey;
+    std::size_t dict = nulKey.dictionary({nulKey.utf16({u'a', 0})}, {nulKey.integer(1)});
+    std::string damaged(nulKey.build(nulKey.array({dict})).view());
+    for (const std::string& contents :
+         {std::string("garbage"), std::string("<?xml version=\"1.0\"?><plist><dict/></plist>"), damaged}) {
         home.write("Documents/recent.plist", contents);
         auto catalogue = catalogueWith(1);
         EXPECT_TRUE(catalogue->recentExps()->empty()) << contents;

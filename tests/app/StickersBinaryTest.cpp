@@ -23,6 +23,10 @@ extern char** environ;
 namespace {
 
 const std::string runningLine = "stickers: running; Ctrl-C to quit";
+// What the support library says once the launch's online-parameters request has ended: on a
+// first launch without a server, nothing is stored.
+const std::string onlineConfigLine = "online config has fininshed and note = (null)";
+const std::string launchConsole = runningLine + "\n" + onlineConfigLine + "\n";
 
 // The built app as a child process with a home of its own (and a bundle, when given), its console
 // (standard output and error) on a pipe. The time limits only keep a fault from hanging the test.
@@ -142,13 +146,13 @@ TEST(StickersBinaryTest, TheAppRunsUntilItIsAskedToStopAndThenEndsCleanly) {
         testing_support::TempDir home;
         RunningApp app(home.path());
         ASSERT_TRUE(app.started());
-        ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+        ASSERT_TRUE(app.waitFor(launchConsole, std::chrono::seconds(60))) << app.output();
         auto status = app.stop(signal, std::chrono::seconds(60));
         ASSERT_TRUE(status.has_value()) << "still running after the signal";
         EXPECT_TRUE(WIFEXITED(*status)) << app.output();
         EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
         // Nothing else on the console: no key, no sanitizer report.
-        EXPECT_EQ(app.output(), runningLine + "\n");
+        EXPECT_EQ(app.output(), launchConsole);
     }
 }
 
@@ -158,16 +162,15 @@ TEST(StickersBinaryTest, AURLArgumentLaunchesTheAppWithItWhatIsNotAURLIsNotedAnd
         std::string console;
     };
     const Case cases[] = {
-        {"wx4f8a2c6e1b3d5079://response?type=send&code=0", runningLine + "\n"},
-        {"not a url",
-         "launch: the argument is not an absolute URL; launching without it\n" + runningLine + "\n"},
+        {"wx4f8a2c6e1b3d5079://response?type=send&code=0", launchConsole},
+        {"not a url", "launch: the argument is not an absolute URL; launching without it\n" + launchConsole},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.argument);
         testing_support::TempDir home;
         RunningApp app(home.path(), {c.argument});
         ASSERT_TRUE(app.started());
-        ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+        ASSERT_TRUE(app.waitFor(launchConsole, std::chrono::seconds(60))) << app.output();
         auto status = app.stop(SIGTERM, std::chrono::seconds(60));
         ASSERT_TRUE(status.has_value()) << "still running after the signal";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << app.output();
@@ -193,10 +196,28 @@ TEST(StickersBinaryTest, ServersThatNeverAnswerDoNotHoldUpTheExit) {
         (*settings)[server] = hanging.url();
     bundle.write("Settings.plist", *core::PropertyList::toXml(core::Value(*settings)));
 
+    // An event kept from an earlier run, so that statistics sends a batch at launch too.
     testing_support::TempDir home;
+    home.write("Library/Statistics/events.log",
+               R"({"name":"EVENT_SCORE_ALERT_OK","time":1700000000,"key":"k","channel":"Kavari"})"
+               "\n");
     RunningApp app(home.path(), {}, bundle.path());
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
+    // The launch started the support library: its three clients' transfers are under way.
+    auto inFlight = [&] {
+        bool events = false, config = false, feedback = false;
+        for (const auto& request : hanging.received()) {
+            events = events || request.target.rfind("/events", 0) == 0;
+            config = config || request.target.rfind("/config", 0) == 0;
+            feedback = feedback || request.target.rfind("/feedback/", 0) == 0;
+        }
+        return events && config && feedback;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!inFlight() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(inFlight()) << "not every client reached the server";
     auto before = std::chrono::steady_clock::now();
     auto status = app.stop(SIGTERM, std::chrono::seconds(60));
     auto took = std::chrono::steady_clock::now() - before;

@@ -216,3 +216,38 @@ TEST_F(WBRequestTest, TheConsoleShowsTheResponseWithCredentialsMasked) {
     for (auto& line : lines)
         EXPECT_EQ(line.find("S3CRET"), std::string::npos) << line;
 }
+
+// Masking follows the parsed structure, not one spelling: JSON keys count once decoded, however
+// they are escaped or spaced, and a key=value pair loses its whole value.
+TEST_F(WBRequestTest, CredentialsAreMaskedWhateverTheirSpelling) {
+    struct Case {
+        bool json;
+        const char* response;
+        const char* kept; // a part that is no secret and still shows
+    } cases[] = {
+        {true, "{\"access_token\":\n\"S3CRET\"}", "access_token"},
+        {true, "{\"access_token\"\r\n:\"S3CRET\"}", "access_token"},
+        {true, R"({"access\u005ftoken":"S3CRET", "n": 1})", "\"n\": 1"},
+        {true, R"({"refresh_token": {"v": ["S3CRET"]}, "n": 2})", "\"n\": 2"},
+        {true, R"({"note": "access_token=S3CRET,TAIL&x=1"})", "x=1"},
+        {true, R"([{"data": "{\"refresh_token\":\"S3CRET\"}"}])", "data"},
+        {true, R"({"access_token": "S3CRET)", "access_token"},
+        {false, "access_token=S3CRET,TAIL", "access_token="},
+        {false, "expires_in=1&access_token=S3CRET,TAIL&x=y", "expires_in=1"},
+        {false, "access%5Ftoken=S3CRET", "access%5Ftoken="},
+        {false, " refresh_token =S3CRET&x=y", "x=y"},
+    };
+    for (auto& c : cases) {
+        testing_support::LogCapture log;
+        WBRequest request;
+        request.setIsJSONParse(c.json);
+        request.parseJSONData_error(core::Data::fromString(c.response), nullptr);
+        std::string all;
+        for (auto& line : log.lines())
+            all += line + "\n";
+        EXPECT_EQ(all.find("S3CRET"), std::string::npos) << all;
+        EXPECT_EQ(all.find("TAIL"), std::string::npos) << all;
+        EXPECT_NE(all.find(c.kept), std::string::npos) << all;
+        EXPECT_NE(all.find("<redacted>"), std::string::npos) << all;
+    }
+}

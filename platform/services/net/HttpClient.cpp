@@ -5,7 +5,6 @@
 #include <cmath>
 #include <curl/curl.h>
 #include <limits>
-#include <mutex>
 #include <new>
 
 namespace net {
@@ -85,15 +84,18 @@ long milliseconds(double seconds) {
     return std::max(1L, static_cast<long>(ms));
 }
 
+// libcurl's global set-up belongs at the program's start, before other threads run, and OpenSSL
+// ties what it allocates there to the calling thread: made on a worker, it was lost with the
+// worker (a leak the sanitizer reports when the app ends with a transfer under way). So it runs
+// while the program starts, on the main thread.
+const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+
 } // namespace
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     HttpResponse response;
-    CURL* curl = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    CURL* curl = curlReady ? curl_easy_init() : nullptr;
+    CURLM* multi = curlReady ? curl_multi_init() : nullptr;
     if (!curl || !multi) {
         if (curl)
             curl_easy_cleanup(curl);

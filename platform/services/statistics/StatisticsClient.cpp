@@ -9,10 +9,12 @@
 #include "platform/core/Settings.h"
 #include "platform/services/net/HttpClient.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,47 +22,105 @@ namespace statistics {
 
 namespace {
 
+std::optional<EventRecord> parseRecord(std::string_view line) {
+    auto record = core::Json::parse(line);
+    if (!record)
+        return std::nullopt;
+    auto field = [&](const char* key) { return record->find(key) ? record->find(key)->asString() : nullptr; };
+    auto* name = field("name");
+    auto* key = field("key");
+    auto* channel = field("channel");
+    auto* time = record->find("time");
+    if (!name || !key || !channel || !time || !time->asReal())
+        return std::nullopt;
+    return EventRecord{*name, *time->asReal(), *key, *channel};
+}
+
 // The complete lines of a store; the text after the last newline is a torn record.
 std::vector<EventRecord> parseRecords(std::string_view text) {
     std::vector<EventRecord> records;
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
-        auto line = core::Json::parse(text.substr(start, end - start));
+        if (auto record = parseRecord(text.substr(start, end - start)))
+            records.push_back(std::move(*record));
         start = end + 1;
-        if (!line)
-            continue;
-        auto field = [&](const char* key) { return line->find(key) ? line->find(key)->asString() : nullptr; };
-        auto* name = field("name");
-        auto* key = field("key");
-        auto* channel = field("channel");
-        auto* time = line->find("time");
-        if (!name || !key || !channel || !time || !time->asReal())
-            continue;
-        records.push_back({*name, *time->asReal(), *key, *channel});
     }
     return records;
 }
 
-std::vector<EventRecord> readRecords(const std::string& path) {
+std::vector<EventRecord> readRecords(const std::string& path, std::size_t from = 0) {
     auto data = core::FileManager::readFile(path);
-    return data ? parseRecords(data->view()) : std::vector<EventRecord>{};
+    if (!data || from >= data->size())
+        return {};
+    return parseRecords(data->view().substr(from));
 }
 
-struct BatchResult {
-    bool sent = false;
-    std::size_t count = 0;
-    std::string error;
+std::string progressPath(const std::string& outbox) {
+    return outbox + ".sent";
+}
+
+// How many bytes of the outbox the server has taken (0 when nothing was noted).
+std::size_t sentBytes(const std::string& outbox) {
+    auto data = core::FileManager::readFile(progressPath(outbox));
+    if (!data || data->empty() || data->size() > 15)
+        return 0;
+    std::size_t n = 0;
+    for (char c : data->view()) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return n;
+}
+
+ssize_t readAt(int fd, char* out, std::size_t length, std::size_t offset) {
+    ssize_t n;
+    do
+        n = ::pread(fd, out, length, static_cast<off_t>(offset));
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// The whole records from offset on, up to limit bytes of them, and where the next piece starts.
+// A record longer than limit on its own is read through and passed over, never held whole; so
+// is a torn record at the end.
+struct Piece {
+    std::vector<EventRecord> records;
+    std::size_t next = 0;
+    bool atEnd = false;
 };
 
-BatchResult sendBatch(const std::string& server, const std::string& outbox, double timeout,
-                      const core::BackgroundTask::CancelFlag& cancelled) {
-    BatchResult result;
-    auto records = readRecords(outbox);
-    result.count = records.size();
-    if (records.empty()) {
-        result.sent = true; // nothing readable to send; the file can go
-        return result;
+std::optional<Piece> readPiece(int fd, std::size_t offset, std::size_t limit) {
+    std::string buffer(limit, '\0');
+    bool insideLongRecord = false;
+    while (true) {
+        ssize_t n = readAt(fd, buffer.data(), limit, offset);
+        if (n < 0)
+            return std::nullopt;
+        std::string_view text(buffer.data(), static_cast<std::size_t>(n));
+        std::size_t lastNewline = text.rfind('\n');
+        Piece piece;
+        if (lastNewline == std::string_view::npos) {
+            if (text.size() < limit) {
+                piece.next = offset + text.size(); // only a torn record is left
+                piece.atEnd = true;
+                return piece;
+            }
+            offset += text.size();
+            insideLongRecord = true;
+            continue;
+        }
+        std::size_t first = 0;
+        if (insideLongRecord)
+            first = text.find('\n') + 1; // the end of the long record
+        piece.records = parseRecords(text.substr(first, lastNewline + 1 - first));
+        piece.next = offset + lastNewline + 1;
+        return piece;
     }
+}
+
+net::HttpResponse post(const std::string& server, const std::vector<EventRecord>& records, double timeout,
+                       const core::BackgroundTask::CancelFlag& cancelled) {
     core::Value::Array events;
     for (auto& r : records)
         events.push_back(core::Value::Dictionary{
@@ -77,15 +137,70 @@ BatchResult sendBatch(const std::string& server, const std::string& outbox, doub
     request.timeoutSeconds = timeout;
     request.cancelFlag = cancelled;
     request.maxResponseBytes = 64 * 1024;
-    auto response = net::HttpClient::perform(request);
-    if (!response.ok)
-        result.error = response.error;
-    else if (response.status < 200 || response.status > 299)
-        result.error = "status " + std::to_string(response.status);
-    else
-        result.sent = true;
+    return net::HttpClient::perform(request);
+}
+
+// A status the same request will always get: sending it again cannot help.
+bool refusedForGood(long status) {
+    return status >= 400 && status <= 499 && status != 408 && status != 429;
+}
+
+} // namespace
+
+struct StatisticsClient::BatchResult {
+    bool complete = false; // every piece went (or was refused for good): the outbox can go
+    std::size_t sent = 0;
+    std::size_t dropped = 0;
+    std::string refusal; // why the dropped pieces were refused
+    std::size_t failed = 0;
+    std::string error;
+};
+
+StatisticsClient::BatchResult StatisticsClient::sendBatch(const std::string& server,
+                                                          const std::string& outbox, double timeout,
+                                                          const core::BackgroundTask::CancelFlag& cancelled) {
+    BatchResult result;
+    int fd = ::open(outbox.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.complete = !core::FileManager::fileExists(outbox);
+        return result;
+    }
+    std::size_t offset = sentBytes(outbox);
+    // An abandoned sending stops between pieces (and the exchange under way stops at once); what
+    // was not sent stays for the next one.
+    while (!cancelled->load()) {
+        auto piece = readPiece(fd, offset, maxBatchBytes);
+        if (!piece) {
+            result.error = "the outbox cannot be read";
+            break;
+        }
+        if (!piece->records.empty()) {
+            auto response = post(server, piece->records, timeout, cancelled);
+            if (response.ok && response.status >= 200 && response.status <= 299) {
+                result.sent += piece->records.size();
+            } else if (response.ok && refusedForGood(response.status)) {
+                result.dropped += piece->records.size();
+                result.refusal = "status " + std::to_string(response.status);
+            } else {
+                result.failed = piece->records.size();
+                result.error = response.ok ? "status " + std::to_string(response.status) : response.error;
+                break;
+            }
+        }
+        if (piece->atEnd) {
+            result.complete = true;
+            break;
+        }
+        offset = piece->next;
+        // Noted at once, so a sending cut short after this piece never sends it again.
+        std::string noted = std::to_string(offset);
+        core::FileManager::writeAtomically(progressPath(outbox), noted.data(), noted.size());
+    }
+    ::close(fd);
     return result;
 }
+
+namespace {
 
 double secondsSince1970() {
     using namespace std::chrono;
@@ -137,15 +252,22 @@ void StatisticsClient::startWithAppKey(const std::string& appKey, ReportPolicy p
 void StatisticsClient::event(std::string_view name) {
     if (name.empty() || !openStore())
         return;
-    std::string line = m_needsNewline ? "\n" : "";
-    line += core::Json::write(core::Value::Dictionary{{"name", name},
-                                                      {"time", secondsSince1970()},
-                                                      {"key", m_appKey},
-                                                      {"channel", m_channelId}})
-                .value_or("{}");
-    line += '\n';
-    // One write per record: the store only ever grows at its end.
-    if (!writeAll(m_fd, line)) {
+    std::string record = core::Json::write(core::Value::Dictionary{{"name", name},
+                                                                   {"time", secondsSince1970()},
+                                                                   {"key", m_appKey},
+                                                                   {"channel", m_channelId}})
+                             .value_or("{}");
+    record += '\n';
+    if (record.size() > maxRecordBytes) {
+        if (m_logEnabled)
+            core::log("statistics: event name too long to record (%zu bytes)", name.size());
+        return;
+    }
+    // Trimming drops a torn record at the end, and with it the need for a fresh line.
+    bool fits = m_storeBytes + record.size() + 1 <= maxStoreBytes || trimStore(record.size() + 1);
+    std::string line = m_needsNewline ? "\n" + record : record;
+    // One write per record: between trims the store only grows at its end.
+    if (!fits || !writeAll(m_fd, line)) {
         // Reopening checks again whether the store ends mid-record.
         closeStore();
         if (m_logEnabled)
@@ -153,6 +275,7 @@ void StatisticsClient::event(std::string_view name) {
         return;
     }
     m_needsNewline = false;
+    m_storeBytes += line.size();
     if (m_logEnabled)
         core::log("statistics: event %@", std::string(name));
 }
@@ -179,6 +302,51 @@ bool StatisticsClient::openStore() {
     char last = '\n';
     m_needsNewline = ::fstat(m_fd, &st) == 0 && st.st_size > 0 &&
                      ::pread(m_fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    m_storeBytes = static_cast<std::size_t>(st.st_size);
+    // A store left over the limit (by an earlier version, or a limit since lowered) is brought
+    // within it before anything is added.
+    if (m_storeBytes > maxStoreBytes && !trimStore(0)) {
+        closeStore();
+        return false;
+    }
+    return true;
+}
+
+bool StatisticsClient::trimStore(std::size_t room) {
+    // Down to three quarters, so that trimming comes once per many records, not at each one.
+    std::size_t keep = std::min(maxStoreBytes * 3 / 4, maxStoreBytes - std::min(room, maxStoreBytes));
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        return false;
+    std::size_t size = static_cast<std::size_t>(st.st_size);
+    // The newest whole records: from the first line start at or after size - keep, up to the
+    // last newline (what follows it is a torn record).
+    std::size_t from = size > keep ? size - keep - 1 : 0;
+    std::string tail(size - from, '\0');
+    std::size_t got = 0;
+    while (got < tail.size()) {
+        ssize_t n = readAt(m_fd, tail.data() + got, tail.size() - got, from + got);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    std::size_t begin = 0;
+    if (from > 0) {
+        std::size_t newline = tail.find('\n');
+        begin = newline == std::string::npos ? tail.size() : newline + 1;
+    }
+    std::size_t end = tail.rfind('\n');
+    end = end == std::string::npos || end + 1 < begin ? begin : end + 1;
+    // The kept records replace the store in one step; the store is then opened again.
+    if (!core::FileManager::writeAtomically(logPath(), tail.data() + begin, end - begin))
+        return false;
+    int fd = ::open(logPath().c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(m_fd);
+    m_fd = fd;
+    m_storeBytes = end - begin;
+    m_needsNewline = false;
     return true;
 }
 
@@ -186,11 +354,12 @@ void StatisticsClient::closeStore() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_storeBytes = 0;
     m_needsNewline = false;
 }
 
 std::vector<EventRecord> StatisticsClient::storedEvents() {
-    auto records = readRecords(outboxPath());
+    auto records = readRecords(outboxPath(), sentBytes(outboxPath()));
     auto recent = readRecords(logPath());
     records.insert(records.end(), recent.begin(), recent.end());
     return records;
@@ -209,6 +378,8 @@ void StatisticsClient::sendPendingEvents() {
         if (!core::FileManager::fileExists(log))
             return;
         closeStore();
+        // What was noted of an earlier outbox says nothing of this one.
+        core::FileManager::removeItem(progressPath(outbox));
         if (std::rename(log.c_str(), outbox.c_str()) != 0)
             return;
     }
@@ -216,18 +387,24 @@ void StatisticsClient::sendPendingEvents() {
         [server = *server, outbox, timeout = m_timeout](const core::BackgroundTask::CancelFlag& cancelled) {
             return sendBatch(server, outbox, timeout, cancelled);
         },
-        [this](auto result) { finishSending(result.sent, result.count, result.error); });
+        [this](auto result) { finishSending(result); });
 }
 
-void StatisticsClient::finishSending(bool sent, std::size_t count, const std::string& error) {
-    if (sent)
+void StatisticsClient::finishSending(const BatchResult& result) {
+    if (result.complete) {
         core::FileManager::removeItem(outboxPath());
+        core::FileManager::removeItem(progressPath(outboxPath()));
+    }
+    // Events thrown away are worth a line whether or not logging is on.
+    if (result.dropped > 0)
+        core::log("statistics: the server refused %zu events for good (%s); they are dropped", result.dropped,
+                  result.refusal);
     if (!m_logEnabled)
         return;
-    if (sent)
-        core::log("statistics: sent %zu events", count);
-    else
-        core::log("statistics: sending %zu events failed (%s); they are kept", count, error);
+    if (result.sent > 0 || result.complete)
+        core::log("statistics: sent %zu events", result.sent);
+    if (!result.complete)
+        core::log("statistics: sending %zu events failed (%s); they are kept", result.failed, result.error);
 }
 
 void StatisticsClient::reset() {

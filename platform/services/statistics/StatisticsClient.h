@@ -24,13 +24,25 @@ struct EventRecord {
 
 // The usage-statistics client. Every recorded event becomes one JSON line appended to
 // Home/Library/Statistics/events.log, so nothing recorded is lost when the process ends and a
-// record never rewrites the store. When the "StatisticsServer" setting names a server, the kept
-// events go to it in one batch: the log is renamed to outbox.log, which a worker thread POSTs to
-// <server>/events as {"events": [{"name", "time", "key", "channel"}, ...]} and which is deleted
-// only once the server has answered 2xx. A failed batch waits for the next sending.
+// record never rewrites the store. With no server (the default) the log would grow for ever, so
+// it keeps at most maxStoreBytes: when a record would pass that, the oldest whole records go
+// (the newest are kept in a fresh file that replaces the log in one step), at launch too.
+//
+// When the "StatisticsServer" setting names a server, the kept events go to it: the log is
+// renamed to outbox.log, which a worker thread POSTs to <server>/events as {"events": [{"name",
+// "time", "key", "channel"}, ...]} in pieces of at most maxBatchBytes of records, so memory stays
+// small whatever the outbox holds. After each piece the server takes, how far the outbox has gone
+// is noted beside it (outbox.log.sent), so a sending cut short resumes there without sending
+// anything twice; the outbox is deleted once every piece is through. A piece the server refuses
+// for good (a 4xx status other than 408 and 429) is dropped with a console line, so it cannot
+// block every later batch; any other failure stops the sending, and the rest waits for the next.
 class StatisticsClient {
 public:
     static constexpr const char* serverSetting = "StatisticsServer";
+    static constexpr std::size_t maxStoreBytes = std::size_t{1} << 20;
+    static constexpr std::size_t maxBatchBytes = std::size_t{256} << 10;
+    // A record longer than this (an absurd event name) is not kept.
+    static constexpr std::size_t maxRecordBytes = std::size_t{64} << 10;
 
     static StatisticsClient& shared();
 
@@ -52,8 +64,8 @@ public:
     const std::string& channelId() const { return m_channelId; }
     ReportPolicy reportPolicy() const { return m_policy; }
 
-    // Every event kept on disk, oldest first (a batch under way first). A torn or broken line is
-    // skipped.
+    // Every event kept on disk and not yet sent, oldest first (a batch under way first). A torn or
+    // broken line is skipped.
     std::vector<EventRecord> storedEvents();
     // Sends the kept events when a server is configured and no batch is under way.
     void sendPendingEvents();
@@ -69,7 +81,13 @@ private:
     std::string outboxPath() { return folder() + "/outbox.log"; }
     bool openStore();
     void closeStore();
-    void finishSending(bool sent, std::size_t count, const std::string& error);
+    // Drops the oldest whole records (and a torn one at the end) so that room bytes more fit.
+    bool trimStore(std::size_t room);
+    struct BatchResult;
+    // On the worker: sends the outbox piece by piece from where the last sending stopped.
+    static BatchResult sendBatch(const std::string& server, const std::string& outbox, double timeout,
+                                 const core::BackgroundTask::CancelFlag& cancelled);
+    void finishSending(const BatchResult& result);
 
     core::BackgroundTask m_worker;
     double m_timeout = 20;
@@ -82,6 +100,7 @@ private:
 
     std::string m_folder;
     int m_fd = -1;
+    std::size_t m_storeBytes = 0;
     // The store ends in a torn record: the next record starts on a fresh line.
     bool m_needsNewline = false;
 };

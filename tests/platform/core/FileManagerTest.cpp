@@ -3,7 +3,11 @@
 #include "tests/fixtures/TempDir.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using core::FileManager;
 using testing_support::TempDir;
@@ -44,4 +48,41 @@ TEST(FileManagerTest, AtomicWriteReplacesWholeOrNotAtAll) {
     auto names = FileManager::contentsOfDirectory(dir.path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"file", "folder"}));
+}
+
+// A FIFO would block the reader until some writer came along; a device never ends. Neither is a
+// file to read.
+TEST(FileManagerTest, ReadFileRefusesWhatIsNotARegularFileWithoutBlocking) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(FileManager::readFile(dir / "fifo"));
+    EXPECT_FALSE(FileManager::readFile("/dev/zero"));
+}
+
+// A writer killed between making its temporary and renaming it leaves the temporary behind; the
+// next write of the same file removes such leftovers, and only those.
+TEST(FileManagerTest, AtomicWriteRemovesTemporariesLeftByKilledWriters) {
+    TempDir dir;
+    dir.write(".recent.plist.Ab3xYz", "abandoned");
+    dir.write(".recent.plist.Qw12Er", "abandoned too");
+    const std::vector<std::string> others = {"recent.plist.Ab3xYz", ".recent.plist.Ab3xY",
+                                             ".recent.plist.Ab3x-z", ".other.plist.Ab3xYz",
+                                             ".recent.plist.Ab3xYz7"};
+    for (auto& name : others)
+        dir.write(name, "not a temporary of recent.plist");
+    // A writer at work holds a lock on its temporary.
+    auto live = dir.write(".recent.plist.L1veW0", "in progress");
+    int fd = open(live.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+    ASSERT_TRUE(FileManager::writeAtomically(dir / "recent.plist", core::Data::fromString("list")));
+    close(fd);
+    auto names = FileManager::contentsOfDirectory(dir.path());
+    std::sort(names.begin(), names.end());
+    auto expected = others;
+    expected.push_back(".recent.plist.L1veW0");
+    expected.push_back("recent.plist");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(FileManager::readFile(dir / "recent.plist")->view(), "list");
 }

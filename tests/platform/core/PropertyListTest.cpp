@@ -1,10 +1,14 @@
 #include "platform/core/PropertyList.h"
 
 #include "platform/core/FileManager.h"
+#include "tests/fixtures/BinaryPlist.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/ValuePrinter.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <plist/plist.h>
 
 using core::PropertyList;
@@ -114,4 +118,81 @@ TEST(PropertyListTest, DeeplyNestedBinaryListsAreRefusedShallowOnesRead) {
     };
     EXPECT_TRUE(PropertyList::parse(nested(50)));
     EXPECT_FALSE(PropertyList::parse(nested(2000)));
+}
+
+// A key with a NUL in it makes libplist abort when the key is read; such a file reads as damaged.
+TEST(PropertyListTest, DictionaryKeysWithANulReadAsDamaged) {
+    struct Case {
+        const char* name;
+        std::function<std::size_t(testing_support::BinaryPlist&)> key;
+        bool readable;
+    } cases[] = {
+        {"utf16 with nul",
+         [](auto& p) {
+             return p.utf16({u'a', 0});
+         },
+         false},
+        {"ascii with nul", [](auto& p) { return p.ascii(std::string_view("name\0", 5)); }, false},
+        {"utf16",
+         [](auto& p) {
+             return p.utf16({u'n', u'a', u'm', u'é'});
+         },
+         true},
+        {"ascii", [](auto& p) { return p.ascii("name"); }, true},
+    };
+    TempDir dir;
+    for (auto& c : cases) {
+        testing_support::BinaryPlist plist;
+        std::size_t key = c.key(plist);
+        std::size_t value = plist.ascii("x");
+        std::size_t dict = plist.dictionary({key}, {value});
+        auto bytes = plist.build(plist.array({dict}));
+        EXPECT_EQ(PropertyList::parse(bytes).has_value(), c.readable) << c.name;
+        auto path = dir.write(c.name, bytes);
+        EXPECT_EQ(PropertyList::readArray(path).has_value(), c.readable) << c.name;
+        EXPECT_EQ(PropertyList::readArrayStringField(path, "name").has_value(), c.readable) << c.name;
+    }
+}
+
+// Dates are seconds since 2001 as a double: the whole range comes back as written, far beyond
+// 32-bit seconds (1933 to 2069).
+TEST(PropertyListTest, DatesKeepTheirWholeRange) {
+    const double dates[] = {
+        -62135596800.0, // 0001-01-01
+        -2208988800.0,  // 1900-01-01
+        -1200000000.5,  // 1931, with a fraction
+        1700000000.25,  // 2023
+        4102444800.0,   // 2100-01-01
+        253402300799.0, // 9999-12-31 23:59:59
+    };
+    for (double date : dates) {
+        testing_support::BinaryPlist plist;
+        auto bytes = plist.build(plist.array({plist.date(date - core::Date::referenceDateOffset)}));
+        EXPECT_EQ(PropertyList::parse(bytes), Value(Value::Array{core::Date{date}})) << std::fixed << date;
+
+        // Written as XML they keep their whole seconds.
+        Value whole(Value::Array{core::Date{std::floor(date)}});
+        auto xml = PropertyList::toXml(whole);
+        ASSERT_TRUE(xml) << date;
+        EXPECT_EQ(PropertyList::parse(core::Data::fromString(*xml)), whole) << *xml;
+    }
+    EXPECT_NE(
+        PropertyList::toXml(Value(core::Date{-62135596800.0}))->find("<date>0001-01-01T00:00:00Z</date>"),
+        std::string::npos);
+}
+
+// What the XML form cannot hold is refused both ways: not written, and not read from a binary
+// list either, since it could not be written back.
+TEST(PropertyListTest, DatesBeyondTheFormatAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    for (double date : {-62135596801.0, 253402300800.0, 2e206, -inf, nan}) {
+        EXPECT_FALSE(PropertyList::toXml(Value(Value::Array{core::Date{date}}))) << date;
+        testing_support::BinaryPlist plist;
+        auto bytes = plist.build(plist.array({plist.date(date - core::Date::referenceDateOffset)}));
+        EXPECT_FALSE(PropertyList::parse(bytes)) << date;
+    }
+    TempDir dir;
+    EXPECT_FALSE(PropertyList::writeFile(dir / "d.plist", Value(core::Date{1e300})));
+    EXPECT_FALSE(core::FileManager::fileExists(dir / "d.plist"));
 }

@@ -35,6 +35,25 @@ TEST(StringTableTest, ReadsUtf16WithByteOrderMark) {
     EXPECT_EQ(*table->find("k"), "v");
 }
 
+// A character beyond the first plane may be written as its UTF-16 surrogate pair, one escape per
+// unit; a surrogate without its partner cannot be UTF-8 and becomes U+FFFD.
+TEST(StringTableTest, SurrogateEscapesMakeValidUtf8) {
+    struct Case {
+        const char* escaped;
+        const char* expected;
+    } cases[] = {
+        {R"(\UD83D\UDE00)", "\U0001F600"},   {R"(\ud83d\ude00!)", "\U0001F600!"}, {R"(a\UD83Db)", "a\uFFFDb"},
+        {R"(\UDE00\UD83D)", "\uFFFD\uFFFD"}, {R"(\UD83D\U0041)", "\uFFFDA"},      {R"(\UD83D)", "\uFFFD"},
+        {R"(\U00E9\U4E2D)", "é中"},
+    };
+    for (auto& c : cases) {
+        auto table =
+            StringTable::parse(core::Data::fromString("\"k\" = \"" + std::string(c.escaped) + "\";"));
+        ASSERT_TRUE(table) << c.escaped;
+        EXPECT_EQ(*table->find("k"), c.expected) << c.escaped;
+    }
+}
+
 TEST(StringTableTest, BrokenTablesAreRefused) {
     for (const char* text : {"\"a\" = \"b\"", "\"a\" \"b\";", "\"a\" = \"unterminated;", "/* open comment"})
         EXPECT_FALSE(StringTable::parse(core::Data::fromString(text))) << text;

@@ -47,4 +47,7 @@ TEST(ValueTest, DescriptionUsesThePlatformsNestedForm) {
     EXPECT_EQ(Value(core::Data::fromString("\x01\x02")).description(), "<0102>");
     EXPECT_EQ(Value().description(), "<null>");
     EXPECT_EQ(Value(core::Date{0}).description(), "1970-01-01 00:00:00 +0000");
+    EXPECT_EQ(Value(core::Date{4102444800.5}).description(), "2100-01-01 00:00:00 +0000");
+    // Beyond any calendar: the number, not a cast out of range.
+    EXPECT_EQ(Value(core::Date{2e206}).description(), "2e+206 seconds since 1970");
 }

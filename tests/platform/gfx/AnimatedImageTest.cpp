@@ -29,11 +29,12 @@ std::vector<std::uint32_t> pixelsOf(const gfx::Image& image) {
     return {image.pixels(), image.pixels() + std::size_t(image.pixelWidth()) * image.pixelHeight()};
 }
 
-// A GIF whose frames are tiny but whose screen is large: its decoded size is what the cache
-// policy looks at, while the file stays small.
+// A GIF whose first frame fills a large screen and whose later frames are tiny: its decoded size
+// is what the cache policy looks at, while the file stays small.
 core::Data bigScreenGif(int side, int frames) {
     GifBuilder builder(side, side, kPalette);
-    for (int i = 0; i < frames; ++i)
+    builder.solidFrame(W);
+    for (int i = 1; i < frames; ++i)
         builder.frame(rect(i % side, 0, 1, 1, std::uint8_t(i % 4)));
     return builder.build();
 }
@@ -59,18 +60,19 @@ TEST(AnimatedImage, DelaysFollowTheBrowsersRule) {
     EXPECT_EQ(image->size(), (gfx::Size{2, 2}));
 }
 
-TEST(AnimatedImage, LoopCountAsTheFileGivesIt) {
+// The NETSCAPE2.0 count is the repeats after the first play, as browsers read it.
+TEST(AnimatedImage, LoopCountIsThePlaysBrowsersGiveIt) {
     struct Case {
         int written; // -1: no NETSCAPE2.0 record
-        std::size_t expected;
+        std::size_t plays;
     };
-    for (Case c : {Case{0, 0}, Case{3, 3}, Case{65535, 65535}, Case{-1, 1}}) {
+    for (Case c : {Case{0, 0}, Case{1, 2}, Case{3, 4}, Case{65535, 65536}, Case{-1, 1}}) {
         GifBuilder gif(2, 2, kPalette);
         if (c.written >= 0)
             gif.loopCount(c.written);
         auto image = AnimatedImage::withGifData(gif.solidFrame(R).solidFrame(G).build());
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->loopCount(), c.expected) << "written " << c.written;
+        EXPECT_EQ(image->loopCount(), c.plays) << "written " << c.written;
     }
 }
 
@@ -138,6 +140,27 @@ TEST(AnimatedImage, TransparentPixelsAndClippingLeaveTheCanvasAlone) {
     EXPECT_EQ(pixelsOf(*outside), pixelsOf(*clipped));
 }
 
+// A frame wholly off the screen that disposes to previous has nothing to save or put back, to
+// the right (no columns) or below (no rows).
+TEST(AnimatedImage, FramesOffTheScreenDisposingToPreviousLeaveTheCanvasAlone) {
+    for (auto [left, top] : {std::pair{10, 0}, std::pair{0, 10}, std::pair{4, 3}}) {
+        auto bytes = GifBuilder(4, 3, kPalette)
+                         .solidFrame(R)
+                         .frame(rect(left, top, 2, 2, G, Disposal::Previous))
+                         .frame(rect(3, 2, 1, 1, B))
+                         .build();
+        auto image = AnimatedImage::withGifData(bytes);
+        ASSERT_TRUE(image);
+        auto red = pixelsOf(*image->posterImage());
+        ASSERT_TRUE(image->imageAtIndex(1));
+        EXPECT_EQ(pixelsOf(*image->imageAtIndex(1)), red) << left << "," << top;
+        auto last = image->imageAtIndex(2);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->pixelAt(0, 0), kRedWord);
+        EXPECT_EQ(last->pixelAt(3, 2), kBlueWord);
+    }
+}
+
 // Frames must come out the same however the cache makes the player go back and compose again,
 // including a first frame that disposes to previous and a loop that restarts from the poster.
 TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
@@ -179,7 +202,8 @@ TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
                     ASSERT_TRUE(frame);
                     EXPECT_EQ(pixelsOf(*frame), expected[i])
                         << "cache " << cache << " loop " << loop << " frame " << i;
-                    EXPECT_LE(image->cachedFrameBytes(), cache * 4 * 3 * 4);
+                    EXPECT_LE(image->cachedFrameBytes(),
+                              cache * (4 * 3 * 4 + AnimatedImage::kFrameOverheadBytes));
                 }
             // Jumping about works too.
             for (std::size_t i : {4u, 1u, 5u, 0u, 3u})
@@ -260,6 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CachePolicy{"over_75_megabytes_one", 1000, 20, 0, 1},
                     CachePolicy{"under_250_megabytes_one", 2000, 16, 0, 1},
                     CachePolicy{"over_250_megabytes_refused", 2000, 17, 0, 0},
+                    // 50,000 frames of one pixel are 200 KB of pixels but 13 MB of frames.
+                    CachePolicy{"tiny_frames_count_their_overhead", 1, 50000, 0,
+                                AnimatedImage::kWindowFrames},
                     CachePolicy{"asked_size", 500, 11, 3, 3},
                     CachePolicy{"asked_more_than_frames", 100, 4, 50, 4},
                     CachePolicy{"asked_size_still_refused", 2000, 17, 2, 0}),
@@ -268,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnimatedImage, PlaybackStaysWithinTheCache) {
     auto image = AnimatedImage::withGifData(bigScreenGif(500, 12));
     ASSERT_TRUE(image);
-    std::size_t frameBytes = 500 * 500 * 4;
+    std::size_t frameBytes = 500 * 500 * 4 + AnimatedImage::kFrameOverheadBytes;
     std::size_t bound = image->frameCacheLimit() * frameBytes;
     for (int loop = 0; loop < 3; ++loop)
         for (std::size_t i = 0; i < image->frameCount(); ++i) {
@@ -287,7 +314,7 @@ TEST(AnimatedImage, PlaybackStaysWithinTheCache) {
     for (std::size_t i = 0; i < 12; ++i)
         small->imageAtIndex(i);
     EXPECT_EQ(small->decodedFrameCount(), afterFirstLoop);
-    EXPECT_EQ(small->peakCachedFrameBytes(), 12u * 50 * 50 * 4);
+    EXPECT_EQ(small->peakCachedFrameBytes(), 12u * (50 * 50 * 4 + AnimatedImage::kFrameOverheadBytes));
 }
 
 TEST(AnimatedImage, OneFrameIsStillAnAnimatedImage) {

@@ -139,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, JpegColours,
     testing::Values(
         JpegCase{"rgb", JpegKind::Rgb, {kRed, kGreen, kBlue, kWhite}},
+        JpegCase{"progressive", JpegKind::ProgressiveRgb, {kRed, kGreen, kBlue, kWhite}},
         JpegCase{"grey", JpegKind::Grey, {kBlack, {90, 90, 90, 255}, {180, 180, 180, 255}, kWhite}},
         JpegCase{"cmyk", JpegKind::AdobeCmyk, {kRed, {40, 160, 200, 255}, {100, 100, 20, 255}, kWhite}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -249,6 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      auto b = bytesOf(kJpeg);
                      setJpegDimensions(b, 65000, 65000);
+                     return core::Data(b);
+                 }},
+        // The scan ends (at the end-of-image marker) after half the rows the header claims.
+        BadInput{"jpeg_more_rows_than_its_data",
+                 [] {
+                     auto b = bytesOf(kJpeg);
+                     setJpegDimensions(b, 64, 128);
                      return core::Data(b);
                  }},
         BadInput{"jpeg_zero_width",

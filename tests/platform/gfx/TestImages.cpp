@@ -237,6 +237,9 @@ core::Data encodeJpeg(const Picture& picture, JpegKind kind, int quality) {
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = JDIMENSION(picture.width);
     cinfo.image_height = JDIMENSION(picture.height);
+    bool progressive = kind == JpegKind::ProgressiveRgb;
+    if (progressive)
+        kind = JpegKind::Rgb;
     int components = kind == JpegKind::Rgb ? 3 : kind == JpegKind::Grey ? 1 : 4;
     cinfo.input_components = components;
     cinfo.in_color_space = kind == JpegKind::Rgb    ? JCS_RGB
@@ -246,6 +249,8 @@ core::Data encodeJpeg(const Picture& picture, JpegKind kind, int quality) {
     if (kind == JpegKind::AdobeCmyk)
         jpeg_set_colorspace(&cinfo, JCS_CMYK); // writes the Adobe segment
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<std::uint8_t> row(std::size_t(picture.width) * components);
     while (cinfo.next_scanline < cinfo.image_height) {

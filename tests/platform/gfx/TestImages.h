@@ -46,9 +46,9 @@ enum class Interlace { None, Adam7 };
 // the picture's distinct colours (at most 256).
 core::Data encodePng(const Picture& picture, PngKind kind, Interlace interlace = Interlace::None);
 
-enum class JpegKind { Rgb, Grey, AdobeCmyk };
+enum class JpegKind { Rgb, ProgressiveRgb, Grey, AdobeCmyk };
 // Grey takes the red channel; AdobeCmyk writes inverted CMYK with an Adobe segment, as Photoshop
-// does.
+// does; ProgressiveRgb writes libjpeg's standard progression of scans.
 core::Data encodeJpeg(const Picture& picture, JpegKind kind, int quality = 95);
 
 // Rewrites the dimensions a file claims, keeping it well formed otherwise (the PNG's IHDR CRC is

@@ -89,7 +89,8 @@ protected:
 };
 
 TEST_F(ImageViewTest, PlaysEachFrameForItsDelayAndStopsAfterItsLoopCount) {
-    auto image = gif({10, 20, 30}, 2);
+    auto image = gif({10, 20, 30}, 1); // one repeat: two plays
+    ASSERT_EQ(image->loopCount(), 2u);
     ASSERT_EQ(image->frameCount(), 3u);
     window->addSubview(view);
     view->setAnimatedImage(image);

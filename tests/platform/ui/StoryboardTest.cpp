@@ -2,6 +2,7 @@
 
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
 
@@ -105,4 +106,58 @@ TEST_F(StoryboardTest, AScenesCollectionViewsHaveItsCellPrototypesBeforeTheScree
     recent->loadViewIfNeeded();
     EXPECT_EQ(std::dynamic_pointer_cast<Sticker>(recent->cell), nullptr);
     EXPECT_TRUE(log.contains("CollectionView: no cell registered for the reuse identifier Sticker"));
+}
+
+TEST_F(StoryboardTest, AScenesTableViewsHaveItsTableCellPrototypesAndItsCollectionViewsTheirOwn) {
+    class Row : public ui::TableViewCell {
+    public:
+        using TableViewCell::TableViewCell;
+    };
+    class Tile : public ui::CollectionViewCell {};
+    // A screen with a table and a grid, which dequeues from both as soon as its view has loaded.
+    class Both : public ui::ViewController {
+    public:
+        void viewDidLoad() override {
+            ui::ViewController::viewDidLoad();
+            row = tableView->dequeueReusableCellWithIdentifier_forIndexPath("Cell", {0, 0});
+            tile = collectionView->dequeueReusableCellWithReuseIdentifier_forIndexPath("Cell", {0, 0});
+        }
+        std::shared_ptr<ui::TableView> tableView = std::make_shared<ui::TableView>(gfx::Rect{0, 0, 375, 300});
+        std::shared_ptr<ui::CollectionView> collectionView =
+            std::make_shared<ui::CollectionView>(gfx::Rect{0, 300, 375, 300});
+        std::shared_ptr<ui::TableViewCell> row;
+        std::shared_ptr<ui::CollectionViewCell> tile;
+    };
+    for (const char* scene : {"Settings", "Other"}) {
+        storyboard->registerScene(scene, [](ui::Storyboard&) {
+            auto both = std::make_shared<Both>();
+            both->setViewLoader([](ui::ViewController& owner) {
+                auto view = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
+                auto container = std::make_shared<ui::View>(view->bounds());
+                container->addSubview(static_cast<Both&>(owner).tableView);
+                view->addSubview(container);
+                view->addSubview(static_cast<Both&>(owner).collectionView);
+                return view;
+            });
+            return both;
+        });
+    }
+    storyboard->registerCellPrototype("Settings", "Cell", [](const std::string& reuseIdentifier) {
+        return std::make_shared<Row>(reuseIdentifier);
+    });
+    storyboard->registerCellPrototype("Settings", "Cell", [] { return std::make_shared<Tile>(); });
+
+    auto settings =
+        std::static_pointer_cast<Both>(storyboard->instantiateViewControllerWithIdentifier("Settings"));
+    settings->loadViewIfNeeded();
+    EXPECT_NE(std::dynamic_pointer_cast<Row>(settings->row), nullptr);
+    EXPECT_EQ(settings->row->reuseIdentifier(), "Cell");
+    EXPECT_NE(std::dynamic_pointer_cast<Tile>(settings->tile), nullptr);
+
+    // The other scene has none: a plain table cell, and no cell from the grid.
+    auto other = std::static_pointer_cast<Both>(storyboard->instantiateViewControllerWithIdentifier("Other"));
+    other->loadViewIfNeeded();
+    EXPECT_EQ(std::dynamic_pointer_cast<Row>(other->row), nullptr);
+    EXPECT_EQ(other->row->reuseIdentifier(), "Cell");
+    EXPECT_EQ(std::dynamic_pointer_cast<Tile>(other->tile), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "tests/fixtures/TestEnvironment.h"
 #include "tests/fixtures/WriteSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +26,28 @@ double secondsSince1970() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// The names of the events of one batch's body.
+std::vector<std::string> batchNames(const std::string& body) {
+    std::vector<std::string> out;
+    auto batch = core::Json::parse(body);
+    if (!batch || !batch->find("events") || !batch->find("events")->isArray())
+        return out;
+    for (auto& event : *batch->find("events")->asArray())
+        out.push_back(*event.find("name")->asString());
+    return out;
+}
+
+std::string recordLine(const std::string& name) {
+    return R"({"name":")" + name + R"(","time":1.5,"key":"k","channel":"c"})" + "\n";
+}
+
+std::vector<std::string> numbered(const std::string& prefix, int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i < to; ++i)
+        out.push_back(prefix + std::to_string(i));
+    return out;
+}
+
 std::vector<std::string> names(const std::vector<EventRecord>& records) {
     std::vector<std::string> out;
     for (auto& r : records)
@@ -32,16 +55,19 @@ std::vector<std::string> names(const std::vector<EventRecord>& records) {
     return out;
 }
 
-// A statistics server that keeps the names of the events of every batch it takes.
+// A statistics server that keeps the body of every batch it is sent. It answers each with the
+// next of the given statuses, the last one over and over.
 class EventServer {
 public:
-    explicit EventServer(int status = 200)
-        : m_server([this, status](httplib::Server& s) {
-              s.Post("/events", [this, status](const httplib::Request& request, httplib::Response& response) {
-                  std::lock_guard lock(m_mutex);
-                  m_bodies.push_back(request.body);
-                  response.status = status;
-              });
+    explicit EventServer(int status = 200) : EventServer(std::vector<int>{status}) {}
+    explicit EventServer(std::vector<int> statuses)
+        : m_server([this, statuses](httplib::Server& s) {
+              s.Post("/events",
+                     [this, statuses](const httplib::Request& request, httplib::Response& response) {
+                         std::lock_guard lock(m_mutex);
+                         response.status = statuses[std::min(m_bodies.size(), statuses.size() - 1)];
+                         m_bodies.push_back(request.body);
+                     });
           }) {}
 
     std::string url() const { return m_server.url(); }
@@ -239,4 +265,110 @@ TEST_F(StatisticsClientTest, LoggingShowsEventsButNeverTheKey) {
         named = named || line.find("LOUD") != std::string::npos;
     }
     EXPECT_TRUE(named);
+}
+
+// With no server the log would grow for ever: it keeps at most its limit, losing the oldest whole
+// records first, whether it grew in this run or was left large by an earlier one.
+TEST_F(StatisticsClientTest, TheStoreKeepsAtMostItsLimitDroppingTheOldestWholeRecords) {
+    std::string leftover;
+    for (const auto& name : numbered("OLD", 0, 6000))
+        leftover += recordLine(name + std::string(400, 'o'));
+    leftover += R"({"name":"TORN")";
+    ASSERT_GT(leftover.size(), 2 * StatisticsClient::maxStoreBytes);
+    home.write("Library/Statistics/events.log", leftover);
+
+    StatisticsClient client;
+    client.startWithAppKey("k", ReportPolicy::BatchAtLaunch, "c");
+    std::string padding(900, 'x');
+    for (int i = 0; i < 2000; ++i) {
+        client.event("NEW" + std::to_string(i) + padding);
+        if (i % 250 == 0 || i == 1999) {
+            ASSERT_LE(storeText().size(), StatisticsClient::maxStoreBytes) << "after event " << i;
+        }
+    }
+    std::string text = storeText();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    // Every line whole, and what is kept is the newest, in order, up to the last event.
+    auto kept = names(client.storedEvents());
+    EXPECT_EQ(std::size_t(std::count(text.begin(), text.end(), '\n')), kept.size());
+    ASSERT_GT(kept.size(), 500u);
+    std::vector<std::string> expected;
+    for (int i = 2000 - int(kept.size()); i < 2000; ++i)
+        expected.push_back("NEW" + std::to_string(i) + padding);
+    EXPECT_EQ(kept, expected);
+}
+
+// An outbox of any size goes out in pieces of bounded size, in order, each once.
+TEST_F(StatisticsClientTest, BatchesGoInBoundedPiecesAndResumeWhereTheyStopped) {
+    // A large outbox left by an earlier version that had no limit.
+    auto all = numbered(std::string(400, 'e'), 0, 3000);
+    std::string outbox;
+    for (const auto& name : all)
+        outbox += recordLine(name);
+    ASSERT_GT(outbox.size(), 4 * StatisticsClient::maxBatchBytes);
+    home.write("Library/Statistics/outbox.log", outbox);
+
+    StatisticsClient client;
+    client.setTimeout(5);
+    std::vector<std::string> received;
+    {
+        EventServer flaky({200, 200, 503}); // takes two pieces, then fails
+        useServer(flaky.url());
+        client.sendPendingEvents();
+        waitForSending(client);
+        auto bodies = flaky.bodies();
+        ASSERT_EQ(bodies.size(), 3u);
+        for (int i = 0; i < 2; ++i) {
+            auto piece = batchNames(bodies[i]);
+            received.insert(received.end(), piece.begin(), piece.end());
+        }
+    }
+    EXPECT_EQ(client.storedEvents().size(), all.size() - received.size());
+
+    EventServer server;
+    useServer(server.url());
+    client.sendPendingEvents();
+    waitForSending(client);
+    for (auto& body : server.bodies()) {
+        EXPECT_LE(body.size(), StatisticsClient::maxBatchBytes + 1024);
+        auto piece = batchNames(body);
+        EXPECT_FALSE(piece.empty());
+        received.insert(received.end(), piece.begin(), piece.end());
+    }
+    EXPECT_GE(server.bodies().size(), 3u);
+    EXPECT_EQ(received, all); // in order, none twice, none lost
+    EXPECT_TRUE(client.storedEvents().empty());
+    EXPECT_FALSE(core::FileManager::fileExists(home / "Library/Statistics/outbox.log"));
+}
+
+// A batch the server refuses for good would block every later one: it is dropped, and says so.
+// A refusal worth another try keeps it.
+TEST_F(StatisticsClientTest, ABatchRefusedForGoodIsDroppedWithAConsoleLine) {
+    struct Case {
+        int status;
+        bool dropped;
+    };
+    for (Case c : {Case{400, true}, Case{404, true}, Case{413, true}, Case{408, false}, Case{429, false},
+                   Case{500, false}}) {
+        SCOPED_TRACE(c.status);
+        core::FileManager::removeItem(home / "Library/Statistics");
+        log.clear();
+        StatisticsClient client;
+        client.event("A");
+        EventServer refusing(c.status);
+        useServer(refusing.url());
+        client.sendPendingEvents();
+        waitForSending(client);
+        EXPECT_EQ(refusing.bodies().size(), 1u);
+        EXPECT_EQ(client.storedEvents().empty(), c.dropped);
+        auto lines = log.lines();
+        if (c.dropped) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "statistics: the server refused 1 events for good (status " +
+                                    std::to_string(c.status) + "); they are dropped");
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
 }

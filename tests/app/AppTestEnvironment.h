@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/AlertGuideManager.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Settings.h"
+#include "platform/services/feedback/FeedbackClient.h"
+#include "platform/services/onlineconfig/OnlineConfigClient.h"
+#include "platform/services/scriptpatch/ScriptPatchClient.h"
+#include "platform/services/statistics/StatisticsClient.h"
+#include "share/TovoShareSDK.h"
+#include "support/FeedbackFormUmeng.h"
+#include "support/OrrinAppSupport.h"
+#include "tests/fixtures/WriteSettings.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+
+#include <string>
+#include <vector>
+
+// The application fixture with the app's and its libraries' shared instances put back before and
+// after each test: the prompt manager without window or flags, the support library's clients,
+// callback and delegate, no share facade, no script-patch calls. The bundle's settings carry
+// test values (never a real account's).
+class AppTestEnvironment : public testing_support::ApplicationTestEnvironment {
+protected:
+    static constexpr const char* statisticsKey = "00112233445566778899aabb";
+    static constexpr const char* appStoreURL = "itms-apps://apps.example.com/app/id123456789";
+
+    AppTestEnvironment() {
+        resetShared();
+        testing_support::writeSettings(bundle, testSettings());
+    }
+    ~AppTestEnvironment() override {
+        resetShared(); // no worker outlives the temporary home
+        core::Settings::reload();
+    }
+
+    static core::Value::Dictionary testSettings() {
+        return {{"ScriptPatchAppKey", "0123456789abcdef"},
+                {"StatisticsAppKey", statisticsKey},
+                {"StatisticsChannelID", "Kavari"},
+                {"AppStoreHost", "apps.example.com"},
+                {"AppStoreID", "123456789"}};
+    }
+
+    static void resetShared() {
+        auto manager = AlertGuideManager::sharedInstance();
+        manager->setWindow(nullptr);
+        manager->setIsShowingAlert(false);
+        manager->setIsGrayConfigFetched(false);
+        statistics::StatisticsClient::shared().reset();
+        onlineconfig::OnlineConfigClient::shared().reset();
+        feedback::FeedbackClient::shared().reset();
+        OrrinAppSupport::sharedInstance()->setRemoteNotiCallBack({});
+        FeedbackFormUmeng::sharedInstance()->setDelegate({});
+        TovoShareSDK::destroyed();
+        scriptpatch::ScriptPatchClient::reset();
+    }
+
+    // The online parameters an earlier launch left in the home directory.
+    void storeParameters(const core::Value::Dictionary& parameters) {
+        onlineconfig::OnlineConfigClient::shared().reset();
+        home.write("Library/OnlineConfig/parameters.plist",
+                   *core::PropertyList::toXml(core::Value(parameters)));
+    }
+
+    static std::vector<std::string> recordedEvents() {
+        std::vector<std::string> names;
+        for (auto& event : statistics::StatisticsClient::shared().storedEvents())
+            names.push_back(event.name);
+        return names;
+    }
+};

@@ -1,18 +1,20 @@
 // The app's window on a desktop (Xvfb) while a screen of 24 animated stickers plays: a grid of 24
 // image views, each playing a 30-frame 240 x 240 GIF (frame delays of 40 to 70 ms, so that most
 // frames of the display show some change), against the renderer alone drawing the same frames into
-// its image on a virtual clock (goal: desktop / renderer below 1.3 in CPU per sixtieth of a second,
+// its image, with no desktop (goal: desktop / renderer below 1.3 in CPU per sixtieth of a second,
 // every thread of the process counted: GTK's drawing and the display server's client side
-// included). The counters give the frames painted on the desktop per second, the renderer's
-// redraws per second, and the share of one core taken. An idle window is measured the same way:
-// it should paint nothing and take no CPU.
+// included), and in the share of a core each takes (core_share). Both run on the real clock: the views' frame
+// timers drift apart with the turns' real times, which makes more, smaller redraws than a virtual clock's
+// exact instants would. The counters give the frames painted on the desktop per second, the renderer's
+// redraws per second, and the share of one core taken. An idle window is measured the same way: it should
+// paint nothing and take no CPU.
 //
 // It always runs on a display server of its own: started without STICKERS_BENCH_XVFB, it runs
-// itself again under xvfb-run.
+// itself again under xvfb-run. Figures depend on GTK's renderer there (GL on Mesa's software
+// rasteriser, or GSK_RENDERER=cairo).
 
 #include "bench/gfx/RatioReporter.h"
 #include "platform/core/RunLoop.h"
-#include "platform/core/VirtualClock.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/GLibRunLoop.h"
 #include "platform/gfx/AnimatedImage.h"
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +76,19 @@ std::shared_ptr<ui::Window> makeScreen(bool animated) {
     return window;
 }
 
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The share of one core the process took since the start (CPU seconds over real seconds).
+struct CoreShare {
+    double cpuStart = processSeconds();
+    double realStart = core::RunLoop::main().now();
+    double share() const { return (processSeconds() - cpuStart) / (core::RunLoop::main().now() - realStart); }
+};
+
 void tearDown() {
     ui::Animator::main().reset();
     core::RunLoop::main().reset();
@@ -110,7 +126,8 @@ private:
     std::vector<gfx::Rect> m_last;
 };
 
-void desktopCase(benchmark::State& state, bool animated) {
+// Each iteration is a slice of real time on the GLib main loop.
+void desktopCase(benchmark::State& state, bool animated, double slice) {
     {
         desktop::GLibRunLoop driver;
         auto window = makeScreen(animated);
@@ -118,37 +135,42 @@ void desktopCase(benchmark::State& state, bool animated) {
         shown.present();
         runFor(0.5); // mapped, first frames drawn, decoders warm
         std::uint64_t painted = shown.paintedFrames();
+        CoreShare cpu;
         for (auto _ : state)
-            runFor(frameInterval);
-        double seconds = double(state.iterations()) * frameInterval;
+            runFor(slice);
+        double seconds = core::RunLoop::main().now() - cpu.realStart;
+        state.counters["core_share"] = cpu.share();
         state.counters["painted_per_s"] = double(shown.paintedFrames() - painted) / seconds;
     }
     tearDown();
 }
 
 void BM_AnimatedGrid_desktop(benchmark::State& state) {
-    desktopCase(state, true);
+    desktopCase(state, true, frameInterval);
 }
 
 void BM_AnimatedGrid_renderer(benchmark::State& state) {
     {
+        // The real clock, as on the desktop: the views' frame timers drift apart the same way, so
+        // the renderer draws the same frames.
         auto& loop = core::RunLoop::main();
-        loop.setClock(std::make_shared<core::VirtualClock>());
         auto window = makeScreen(true);
         window->renderer(); // drawn in each turn's Display phase from now on
         RedrawCounter redraws(window);
         loop.advance(0.5);
         std::uint64_t before = redraws.count;
+        CoreShare cpu;
         for (auto _ : state)
             loop.advance(frameInterval);
-        state.counters["redraws_per_s"] =
-            double(redraws.count - before) / (double(state.iterations()) * frameInterval);
+        state.counters["core_share"] = cpu.share();
+        state.counters["redraws_per_s"] = double(redraws.count - before) / (loop.now() - cpu.realStart);
     }
     tearDown();
 }
 
+// Slices of a quarter of a second, so that waking for them costs next to nothing.
 void BM_IdleWindow_desktop(benchmark::State& state) {
-    desktopCase(state, false);
+    desktopCase(state, false, 0.25);
 }
 
 } // namespace
@@ -165,17 +187,17 @@ BENCHMARK(BM_IdleWindow_desktop)
     ->Name("IdleWindow/desktop")
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->MinTime(2);
+    ->Iterations(8);
 
 int main(int argc, char** argv) {
     if (!std::getenv("STICKERS_BENCH_XVFB")) {
-        std::vector<char*> arguments{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                     const_cast<char*>("env"), const_cast<char*>("STICKERS_BENCH_XVFB=1"),
-                                     const_cast<char*>("GTK_A11Y=none")};
+        // A session bus of its own too, so that GTK starts none that outlives the run.
+        std::vector<const char*> arguments{
+            "xvfb-run", "-a", "dbus-run-session", "--", "env", "STICKERS_BENCH_XVFB=1", "GTK_A11Y=none"};
         for (int i = 0; i < argc; ++i)
             arguments.push_back(argv[i]);
         arguments.push_back(nullptr);
-        execvp("xvfb-run", arguments.data());
+        execvp("xvfb-run", const_cast<char**>(arguments.data()));
         std::fprintf(stderr, "desktop_bench: needs xvfb-run (scripts/deps installs it); nothing measured\n");
         return 0;
     }

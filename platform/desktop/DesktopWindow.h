@@ -39,7 +39,7 @@ class GLibRunLoop;
 // (the desktop's main ends the app, as on SIGTERM); the window itself stays until then.
 class DesktopWindow {
 public:
-    static constexpr int tileSize = 256;
+    static constexpr int tileSize = 128;
     using CloseHandler = std::function<void()>;
 
     // gtkApplication: the GtkApplication the window belongs to (a void pointer keeps GTK out of

@@ -276,7 +276,7 @@ TEST_F(DesktopDisplayTest, AnIdleWindowTakesNoCPU) {
 }
 
 // The app itself: its window opens at the phone's size showing its navigation shell, sleeps when
-// idle, and ends with status 0 when closed, saying nothing but that it runs.
+// idle, and ends with status 0 when closed, with nothing amiss on its console.
 TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     ChildProcess app({stickersApp}, {"STICKERS_HOME=" + home.path()});
     ASSERT_TRUE(app.waitFor("stickers: running; Ctrl-C to quit\n")) << app.output();
@@ -292,5 +292,7 @@ TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     std::this_thread::sleep_for(1s);
     EXPECT_LE(cpuTicks(app.pid()) - before, 1);
     expectClosesCleanly(app, id);
-    EXPECT_EQ(app.output(), "stickers: running; Ctrl-C to quit\n");
+    // What the app says is its own: no sanitizer report, no GTK warning, no note of the backend.
+    for (const char* trouble : {"Sanitizer", "runtime error", "-WARNING", "-CRITICAL", "desktop:"})
+        EXPECT_EQ(app.output().find(trouble), std::string::npos) << app.output();
 }

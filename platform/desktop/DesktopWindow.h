@@ -28,7 +28,8 @@ class GLibRunLoop;
 //
 // Frames. While something animates, the run loop's frames come from the window's frame clock (a
 // tick callback, at the monitor's rate, which also becomes the run loop's frame rate); when
-// nothing animates there is no tick callback.
+// nothing animates there is no tick callback. A minimised window's frame clock stops, and with it
+// the frames, until it is restored (the app is in the background meanwhile); timers go on.
 //
 // Input (see WindowInput), each event posted to the main run loop with its time: the primary
 // button or a touchscreen finger becomes a touch, the wheel and touchpad scroll the scroll view

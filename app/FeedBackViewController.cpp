@@ -1,8 +1,6 @@
 #include "app/FeedBackViewController.h"
 
-#include "app/NavigationBarContent.h"
 #include "platform/services/feedback/MessagesViewController.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
@@ -27,25 +25,9 @@ void FeedBackViewController::viewDidLoad() {
             table->setContentOffset({0, -ui::NavigationBar::height});
         }
     }
-    m_barContent = NavigationBarContent::make(title().value_or(""));
-    m_barContent->backButton()->addTarget(
-        std::static_pointer_cast<FeedBackViewController>(shared_from_this()),
-        &FeedBackViewController::onBackButtonClicked, ui::ControlEvents::TouchUpInside);
 }
 
-void FeedBackViewController::viewWillAppear(bool animated) {
-    ViewController::viewWillAppear(animated);
-    if (m_barContent)
-        m_barContent->attachToBarOf(*this);
-}
-
-void FeedBackViewController::viewWillDisappear(bool animated) {
-    ViewController::viewWillDisappear(animated);
-    if (m_barContent)
-        m_barContent->detach();
-}
-
-void FeedBackViewController::onBackButtonClicked(ui::Control&) {
+void FeedBackViewController::onBackButtonClicked(ui::BarButtonItem&) {
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -4,10 +4,8 @@
 
 #include <memory>
 
-class NavigationBarContent;
-
 namespace ui {
-class Control;
+class BarButtonItem;
 }
 
 // The feedback host (scene "FeedBackViewController"): embeds the support library's feedback
@@ -18,16 +16,8 @@ public:
     FeedBackViewController();
     ~FeedBackViewController() override;
 
-    // Also makes the title and back button shown in the navigation bar, from the screen's title.
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     // Pops the navigation stack, animated.
-    void onBackButtonClicked(ui::Control& sender);
-
-    const std::shared_ptr<NavigationBarContent>& barContent() const { return m_barContent; }
-
-private:
-    std::shared_ptr<NavigationBarContent> m_barContent;
+    void onBackButtonClicked(ui::BarButtonItem& sender);
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
@@ -46,6 +47,7 @@ void registerSettingsScenes(ui::Storyboard& storyboard) {
     storyboard.registerScene("SettingViewController", [](ui::Storyboard&) {
         auto settings = std::make_shared<SettingViewController>();
         settings->setTitle("设置");
+        settings->navigationItem()->setLeftBarButtonItem(makeBackButtonItem(settings));
         settings->setViewLoader([](ui::ViewController& owner) {
             auto& screen = static_cast<SettingViewController&>(owner);
             auto self = std::static_pointer_cast<SettingViewController>(screen.shared_from_this());
@@ -70,6 +72,7 @@ void registerSettingsScenes(ui::Storyboard& storyboard) {
     storyboard.registerScene("FeedBackViewController", [](ui::Storyboard&) {
         auto host = std::make_shared<FeedBackViewController>();
         host->setTitle("意见反馈");
+        host->navigationItem()->setLeftBarButtonItem(makeBackButtonItem(host));
         host->setViewLoader([](ui::ViewController&) {
             auto view = std::make_shared<ui::View>(ui::Screen::main().bounds());
             view->setBackgroundColor(gfx::Color::whiteColor());

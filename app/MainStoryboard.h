@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Storyboard.h"
 
 #include <memory>
@@ -12,3 +13,13 @@ std::shared_ptr<ui::Storyboard> makeMainStoryboard();
 
 // "SettingViewController" with its cell prototype "SettingCell", and "FeedBackViewController".
 void registerSettingsScenes(ui::Storyboard& storyboard);
+
+// The back button of a pushed screen's scene, for the left of its navigation item: "‹ 返回",
+// sending the screen's onBackButtonClicked. Tests and scripts find it as "back".
+template <class Screen>
+std::shared_ptr<ui::BarButtonItem> makeBackButtonItem(const std::shared_ptr<Screen>& screen) {
+    auto item = std::make_shared<ui::BarButtonItem>("‹ 返回");
+    item->setTarget_action(screen, &Screen::onBackButtonClicked);
+    item->setAccessibilityIdentifier("back");
+    return item;
+}

@@ -1,10 +1,8 @@
 #include "app/SettingViewController.h"
 
 #include "app/AlertGuideManager.h"
-#include "app/NavigationBarContent.h"
 #include "platform/core/Bundle.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -36,22 +34,6 @@ void SettingViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     if (auto table = tableView())
         table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
-    m_barContent = NavigationBarContent::make(title().value_or(""));
-    m_barContent->backButton()->addTarget(std::static_pointer_cast<SettingViewController>(shared_from_this()),
-                                          &SettingViewController::onBackButtonClicked,
-                                          ui::ControlEvents::TouchUpInside);
-}
-
-void SettingViewController::viewWillAppear(bool animated) {
-    ViewController::viewWillAppear(animated);
-    if (m_barContent)
-        m_barContent->attachToBarOf(*this);
-}
-
-void SettingViewController::viewWillDisappear(bool animated) {
-    ViewController::viewWillDisappear(animated);
-    if (m_barContent)
-        m_barContent->detach();
 }
 
 std::size_t SettingViewController::numberOfSectionsInTableView(ui::TableView&) {
@@ -121,7 +103,7 @@ void SettingViewController::tableView_didUnhighlightRowAtIndexPath(ui::TableView
         cell->setHighlighted(false);
 }
 
-void SettingViewController::onBackButtonClicked(ui::Control&) {
+void SettingViewController::onBackButtonClicked(ui::BarButtonItem&) {
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }

@@ -7,10 +7,8 @@
 
 #include <memory>
 
-class NavigationBarContent;
-
 namespace ui {
-class Control;
+class BarButtonItem;
 }
 
 // The settings screen (scene "SettingViewController"): two rows, each in a section of its own,
@@ -26,10 +24,7 @@ public:
     SettingViewController();
     ~SettingViewController() override;
 
-    // Also makes the title and back button shown in the navigation bar, from the screen's title.
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     std::size_t numberOfSectionsInTableView(ui::TableView& tableView) override;
     std::size_t tableView_numberOfRowsInSection(ui::TableView& tableView, std::size_t section) override;
@@ -44,15 +39,12 @@ public:
     void tableView_didUnhighlightRowAtIndexPath(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
     // Pops the navigation stack, animated.
-    void onBackButtonClicked(ui::Control& sender);
+    void onBackButtonClicked(ui::BarButtonItem& sender);
 
     // The scene's outlet, not owned.
     std::shared_ptr<ui::TableView> tableView() const { return m_tableView.lock(); }
     void setTableView(const std::shared_ptr<ui::TableView>& tableView) { m_tableView = tableView; }
-    // The title and back button this screen shows in the navigation bar.
-    const std::shared_ptr<NavigationBarContent>& barContent() const { return m_barContent; }
 
 private:
     std::weak_ptr<ui::TableView> m_tableView;
-    std::shared_ptr<NavigationBarContent> m_barContent;
 };

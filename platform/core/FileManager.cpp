@@ -199,4 +199,16 @@ bool FileManager::removeItem(const std::string& path) {
     return std::filesystem::remove_all(path, ec) > 0 && !ec;
 }
 
+std::optional<std::string> FileManager::setAside(const std::string& path) {
+    std::filesystem::path original(path);
+    std::string stem = (original.parent_path() / original.stem()).string() + ".broken";
+    std::string extension = original.extension().string();
+    std::string target = stem + extension;
+    for (int n = 2; fileExists(target); ++n)
+        target = stem + "-" + std::to_string(n) + extension;
+    if (std::rename(path.c_str(), target.c_str()) != 0)
+        return std::nullopt;
+    return target;
+}
+
 } // namespace core

@@ -25,6 +25,10 @@ public:
     }
     static bool createDirectories(const std::string& path);
     static bool removeItem(const std::string& path);
+    // Keeps an unreadable store under a name of its own beside it (name.broken.ext, then
+    // name.broken-2.ext, ...), so that starting afresh loses nothing; answers the new path, or
+    // none when the file could not be moved.
+    static std::optional<std::string> setAside(const std::string& path);
 };
 
 } // namespace core

@@ -18,8 +18,12 @@ void UserDefaults::ensureLoaded() {
     if (path == m_path)
         return;
     m_path = path;
-    // A broken file reads as empty defaults; it is replaced at the next change.
-    m_values = PropertyList::readDictionary(path).value_or(Value::Dictionary{});
+    // A broken file reads as empty defaults and is set aside, so the next change, which writes
+    // the file afresh, does not destroy what may still be recovered from it.
+    auto values = PropertyList::readDictionary(path);
+    if (!values && FileManager::fileExists(path))
+        FileManager::setAside(path);
+    m_values = values.value_or(Value::Dictionary{});
 }
 
 std::optional<Value> UserDefaults::objectForKey(std::string_view key) {

@@ -1,5 +1,7 @@
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationControllerDelegate.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/View.h"
 
@@ -70,6 +72,7 @@ void NavigationController::beginInteractivePop() {
     View::performWithoutAnimation([&] {
         toView->setFrame(content->bounds());
         content->insertSubviewBelow(toView, *from->view());
+        m_navigationBar->beginItemTransition(to->navigationItem());
         placeForProgress(*m_transition, 0);
     });
 }
@@ -130,6 +133,7 @@ void NavigationController::finishCancelledPop(std::uint64_t serial) {
             toView->removeFromSuperview();
         toView->setFrame(content->bounds());
         transition.from->view()->setFrame(content->bounds());
+        m_navigationBar->endItemTransition(NavigationBar::ItemTransitionEnd::Cancelled);
     });
     // The swipe is undone: the screens hear the way back, the leaving one first.
     transition.to->beginAppearanceTransition(AppearanceTransition::Disappear, true);

@@ -2,6 +2,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationControllerDelegate.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -86,6 +87,7 @@ void NavigationController::placeForProgress(const Transition& transition, double
         place(transition.from, width * progress);
         place(transition.to, -parallax * width * (1 - progress));
     }
+    m_navigationBar->setItemTransitionProgress(progress);
 }
 
 void NavigationController::startTransition(std::shared_ptr<ViewController> to, Direction direction,
@@ -114,6 +116,7 @@ void NavigationController::startTransition(std::shared_ptr<ViewController> to, D
             content->insertSubviewBelow(toView, *from->view());
         else
             content->insertSubviewBelow(toView, *m_navigationBar);
+        m_navigationBar->beginItemTransition(to->navigationItem());
         if (animated)
             placeForProgress(*m_transition, 0);
     });
@@ -145,6 +148,7 @@ void NavigationController::finishTransition(std::uint64_t serial) {
                 fromView->removeFromSuperview();
             fromView->setFrame(content->bounds());
         }
+        m_navigationBar->endItemTransition(NavigationBar::ItemTransitionEnd::Completed);
     });
     m_shown = transition.to;
     if (transition.from)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationControllerDelegate.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -138,6 +139,7 @@ void NavigationController::installTopView() {
         if (topView->superview() != content)
             content->insertSubviewBelow(topView, *m_navigationBar);
     }
+    m_navigationBar->showItem(top ? top->navigationItem() : nullptr);
     releaseLeftScreens();
 }
 

@@ -37,6 +37,10 @@ class ScreenEdgePanGestureRecognizer;
 // Where this differs from the phone: an unanimated move is over when the push or pop returns (the
 // phone finishes it on a later turn of the run loop).
 //
+// Bar. The navigation bar shows the navigation item of the screen shown, and moves from item to
+// item with the screens: a cross-fade over an animated move, following the finger in a back
+// swipe; at once otherwise.
+//
 // Back swipe. interactivePopGestureRecognizer, on the navigation controller's view, pops the top
 // screen by following a finger from the left edge: released past half the width the pop
 // completes, otherwise the screens slide back and the stack stays as it was (the two screens hear

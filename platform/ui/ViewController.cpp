@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -47,6 +48,18 @@ void ViewController::setView(std::shared_ptr<View> view) {
 }
 
 void ViewController::viewDidLoad() {}
+
+void ViewController::setTitle(std::optional<std::string> title) {
+    m_title = std::move(title);
+    if (m_navigationItem)
+        m_navigationItem->setTitle(m_title);
+}
+
+const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {
+    if (!m_navigationItem)
+        m_navigationItem = std::make_shared<NavigationItem>(m_title);
+    return m_navigationItem;
+}
 
 bool ViewController::isAncestorOrSelf(const ViewController& controller) const {
     for (const ViewController* c = &controller; c; c = c->m_parent) {

@@ -14,6 +14,7 @@
 namespace ui {
 
 class NavigationController;
+class NavigationItem;
 class Storyboard;
 class View;
 
@@ -104,7 +105,11 @@ public:
     void endAppearanceTransition();
 
     const std::optional<std::string>& title() const { return m_title; }
-    void setTitle(std::optional<std::string> title) { m_title = std::move(title); }
+    // Also the navigation item's title, as on the phone.
+    void setTitle(std::optional<std::string> title);
+    // What the screen shows in the navigation bar while it is the top screen of a navigation
+    // controller; made when first asked for, with the screen's title.
+    const std::shared_ptr<NavigationItem>& navigationItem();
     // The storyboard the controller was made from; none for one made in code.
     std::shared_ptr<Storyboard> storyboard() const { return m_storyboard; }
 
@@ -195,6 +200,7 @@ private:
     // The running transition was begun by the view entering or leaving a window.
     bool m_transitionFromWindow = false;
     std::optional<std::string> m_title;
+    std::shared_ptr<NavigationItem> m_navigationItem;
     std::shared_ptr<Storyboard> m_storyboard;
 
     std::vector<std::shared_ptr<ViewController>> m_children;

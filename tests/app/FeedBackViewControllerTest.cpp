@@ -2,6 +2,7 @@
 
 #include "support/FeedbackFromUmengViewController.h"
 #include "tests/app/SettingsScreensFixture.h"
+#include "tests/fixtures/ui/TouchDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,9 @@ TEST_F(FeedBackViewControllerTest, EachHostEmbedsANewConversationFillingItsView)
         EXPECT_EQ(conversation->tableView()->numberOfRowsInSection(0), 1u);
         EXPECT_EQ(conversation->textForRow(0), "表情太少了");
 
-        host->onBackButtonClicked(*host->barContent()->backButton());
+        auto back = backButtonOf(*host);
+        ASSERT_NE(back, nullptr);
+        testing_support::tap(*back);
         EXPECT_TRUE(shell->isTransitioning());
         advance(1);
         EXPECT_EQ(shell->topViewController(), settings);

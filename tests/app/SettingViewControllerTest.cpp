@@ -173,29 +173,26 @@ TEST_F(SettingViewControllerTest, EachScreensBarShowsItsTitleAndItsBackButtonPop
     auto bar = shell->navigationBar();
 
     struct Step {
-        std::shared_ptr<NavigationBarContent> content;
+        std::shared_ptr<ui::ViewController> screen;
         const char* title;
         std::shared_ptr<ui::ViewController> below;
     };
-    const Step steps[] = {{host->barContent(), "意见反馈", settings},
-                          {settings->barContent(), "设置", nullptr}};
+    const Step steps[] = {{host, "意见反馈", settings}, {settings, "设置", shell->viewControllers().front()}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.title);
-        ASSERT_NE(step.content, nullptr);
-        // Only the top screen's items are on the bar.
-        ASSERT_EQ(bar->subviews().size(), 1u);
-        EXPECT_EQ(bar->subviews()[0], step.content);
-        EXPECT_EQ(step.content->titleLabel()->text(), step.title);
-        EXPECT_EQ(step.content->frame(), bar->bounds());
+        // Only the top screen's item is on the bar, its back button at the left.
+        ASSERT_EQ(bar->topItem(), step.screen->navigationItem());
+        EXPECT_EQ(bar->topItem()->title(), step.title);
+        auto back = backButtonOf(*step.screen);
+        ASSERT_NE(back, nullptr);
+        EXPECT_LT(back->convertRectToView(back->bounds(), bar.get()).maxX(), bar->bounds().midX());
 
-        testing_support::tap(*step.content->backButton());
+        testing_support::tap(*back);
         EXPECT_TRUE(shell->isTransitioning());
         advance(1);
-        // The screen below brings its own items back; the shell's root has none.
-        EXPECT_EQ(bar->subviews().size(), step.below ? 1u : 0u);
-        if (step.below) {
-            EXPECT_EQ(shell->topViewController(), step.below);
-        }
+        EXPECT_EQ(shell->topViewController(), step.below);
+        EXPECT_EQ(bar->topItem(), step.below->navigationItem());
+        EXPECT_EQ(backButtonOf(*step.screen), nullptr);
     }
     EXPECT_EQ(shell->viewControllers().size(), 1u);
 }

@@ -83,14 +83,19 @@ TEST_F(SettingsRenderTest, TheBarShowsTheTitleInTheMiddleAndTheBackButtonAtTheLe
     auto bar = shell->navigationBar();
     gfx::Rect area = inWindow(bar);
     gfx::Color barColour = gfx::Color::white(0.97);
-    gfx::Rect titleInk = pixels.inkBounds(inWindow(settings->barContent()->titleLabel()), barColour);
+    auto back = backButtonOf(*settings);
+    ASSERT_NE(back, nullptr);
+    gfx::Rect backInk = pixels.inkBounds(inWindow(back), barColour);
+    ASSERT_FALSE(backInk.isEmpty());
+    EXPECT_LT(backInk.minX(), 20);
+    EXPECT_NEAR(backInk.midY(), area.midY(), 3);
+    EXPECT_GT(pixels.count(backInk, ui::NavigationBar::tintColor), 0);
+    // The title: the rest of the bar's ink, centred on it.
+    gfx::Rect titleInk = pixels.inkBounds(
+        {backInk.maxX() + 1, area.minY(), area.maxX() - backInk.maxX() - 1, area.height()}, barColour);
     ASSERT_FALSE(titleInk.isEmpty());
     EXPECT_NEAR(titleInk.midX(), area.midX(), 2);
     EXPECT_NEAR(titleInk.midY(), area.midY(), 3);
-    gfx::Rect backInk = pixels.inkBounds(inWindow(settings->barContent()->backButton()), barColour);
-    ASSERT_FALSE(backInk.isEmpty());
-    EXPECT_LT(backInk.maxX(), titleInk.minX());
-    EXPECT_LT(backInk.minX(), 20);
 }
 
 TEST_F(SettingsRenderTest, TheFeedbackHostShowsTheConversationFillingItsViewBelowTheBar) {

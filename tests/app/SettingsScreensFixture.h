@@ -2,12 +2,14 @@
 
 #include "app/FeedBackViewController.h"
 #include "app/MainStoryboard.h"
-#include "app/NavigationBarContent.h"
 #include "app/SettingViewCell.h"
 #include "app/SettingViewController.h"
 #include "platform/core/FileManager.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppTestEnvironment.h"
@@ -51,6 +53,12 @@ protected:
         auto table = settings->tableView();
         return std::dynamic_pointer_cast<SettingViewCell>(table ? table->cellForRowAtIndexPath({section, 0})
                                                                 : nullptr);
+    }
+
+    // The screen's back button as the bar shows it; none while the screen's item is not on the bar.
+    std::shared_ptr<ui::View> backButtonOf(ui::ViewController& screen) {
+        auto item = screen.navigationItem()->leftBarButtonItem();
+        return item ? shell->navigationBar()->viewForBarButtonItem(*item) : nullptr;
     }
 
     std::shared_ptr<ui::Storyboard> storyboard = makeMainStoryboard();

@@ -23,16 +23,6 @@ double createdAt(const Value& entry) {
     return value ? value->asReal().value_or(0) : 0;
 }
 
-// Keeps an unreadable file under a name of its own, so that starting afresh loses nothing.
-std::string setAside(const std::string& path) {
-    std::string base = path.substr(0, path.size() - std::string_view(".plist").size()) + ".broken";
-    std::string target = base + ".plist";
-    for (int n = 2; core::FileManager::fileExists(target); ++n)
-        target = base + "-" + std::to_string(n) + ".plist";
-    std::rename(path.c_str(), target.c_str());
-    return target;
-}
-
 } // namespace
 
 FeedbackClient& FeedbackClient::shared() {
@@ -104,9 +94,9 @@ void FeedbackClient::load() {
         }
     }
     if (!whole) {
-        std::string kept = setAside(path);
+        auto kept = core::FileManager::setAside(path);
         if (m_logEnabled)
-            core::log("feedback: the stored conversation was damaged; it is kept as %@", kept);
+            core::log("feedback: the stored conversation was damaged; it is kept as %@", kept.value_or(path));
         if (!m_conversation.empty())
             save();
     }

@@ -1,5 +1,6 @@
 #include "platform/core/UserDefaults.h"
 
+#include "platform/core/FileManager.h"
 #include "platform/core/Home.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -27,7 +28,7 @@ TEST(UserDefaultsTest, ValuesPersistInTheHomeDirectory) {
     EXPECT_FALSE(defaults.objectForKey("showedAlert"));
 }
 
-TEST(UserDefaultsTest, BrokenFileReadsAsEmptyAndIsReplaced) {
+TEST(UserDefaultsTest, BrokenFileReadsAsEmptyIsKeptAsideAndIsReplaced) {
     testing_support::TempDir home;
     home.write("Library/Preferences/defaults.plist", "garbage");
     core::Home::setDirectory(home.path());
@@ -38,4 +39,9 @@ TEST(UserDefaultsTest, BrokenFileReadsAsEmptyAndIsReplaced) {
     defaults.objectForKey("x");
     core::Home::setDirectory(home.path());
     EXPECT_TRUE(defaults.boolForKey("isUserGuideShown"));
+
+    // The damaged bytes survive beside the new file, for whoever wants to recover them.
+    auto kept = core::FileManager::readFile(home.path() + "/Library/Preferences/defaults.broken.plist");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->view(), "garbage");
 }

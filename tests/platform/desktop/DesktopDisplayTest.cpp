@@ -61,9 +61,11 @@ Geometry windowGeometry(const std::string& id) {
     return g;
 }
 
+// The pointer's move and the press reach the server in order; --sync would wait in vain for a
+// pointer that is already there.
 void click(const std::string& window, int x, int y) {
-    runCommand({"xdotool", "mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)});
-    runCommand({"xdotool", "click", "1"});
+    runCommand(
+        {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 std::shared_ptr<gfx::Image> screenshot(const std::string& window) {
@@ -227,13 +229,13 @@ TEST_F(DesktopDisplayTest, TheWindowShowsWhatTheRendererDraws) {
     auto app = launchTestApp();
     auto copy = centreFrom(app->output(), "copy square at ");
     auto paste = centreFrom(app->output(), "paste square at ");
-    auto image = drawnScreenshot(window, 187, 40);
+    auto image = drawnScreenshot(window, 4, 10);
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->pixelWidth(), 375);
     EXPECT_EQ(rgb(*image, copy.first, copy.second), 0xff0000u);
     EXPECT_EQ(rgb(*image, paste.first, paste.second), 0x0000ffu);
     EXPECT_EQ(rgb(*image, 187, 600), 0xffffffu);
-    EXPECT_EQ(rgb(*image, 187, 40), 0xf8f8f8u) << "the navigation bar";
+    EXPECT_EQ(rgb(*image, 4, 10), 0xf8f8f8u) << "the navigation bar";
     expectClosesCleanly(*app, window);
 }
 
@@ -285,9 +287,9 @@ TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     Geometry g = windowGeometry(id);
     EXPECT_EQ(g.width, 375);
     EXPECT_EQ(g.height, 667);
-    auto image = drawnScreenshot(id, 187, 40);
+    auto image = drawnScreenshot(id, 4, 10);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(rgb(*image, 187, 40), 0xf8f8f8u) << "the navigation bar";
+    EXPECT_EQ(rgb(*image, 4, 10), 0xf8f8f8u) << "the navigation bar";
     long before = cpuTicks(app.pid());
     std::this_thread::sleep_for(1s);
     EXPECT_LE(cpuTicks(app.pid()) - before, 1);

@@ -14,6 +14,7 @@ std::shared_ptr<ui::Storyboard> makeMainStoryboard() {
     storyboard->setInitialScene("NavigaitonController");
 
     registerSettingsScenes(*storyboard);
+    registerGridScenes(*storyboard);
 
     return storyboard;
 }

@@ -14,6 +14,11 @@ std::shared_ptr<ui::Storyboard> makeMainStoryboard();
 // "SettingViewController" with its cell prototype "SettingCell", and "FeedBackViewController".
 void registerSettingsScenes(ui::Storyboard& storyboard);
 
+// The sticker grids: "ExpressionLibraryViewController" with its cell prototype
+// "ExpressionLibraryCell", "ExpressionPreviewController" (the pack screen) and
+// "RecentExpressionViewController", both with "ExpressionPreviewCell".
+void registerGridScenes(ui::Storyboard& storyboard);
+
 // The back button of a pushed screen's scene, for the left of its navigation item: "‹ 返回",
 // sending the screen's onBackButtonClicked. Tests and scripts find it as "back".
 template <class Screen>

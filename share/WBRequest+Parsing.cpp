@@ -29,32 +29,13 @@ bool isJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A key of key=value text as a server could mean it: spaces around it dropped, %XX decoded.
 std::string pairKey(std::string_view key) {
     while (!key.empty() && isJsonSpace(key.front()))
         key.remove_prefix(1);
     while (!key.empty() && isJsonSpace(key.back()))
         key.remove_suffix(1);
-    std::string out;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        if (key[i] == '%' && i + 2 < key.size() && hexValue(key[i + 1]) >= 0 && hexValue(key[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(key[i + 1]) * 16 + hexValue(key[i + 2]));
-            i += 2;
-        } else {
-            out += key[i];
-        }
-    }
-    return out;
+    return *core::Strings::percentDecoded(key, core::Strings::MalformedEscape::Keep);
 }
 
 // key=value text: each "&"-separated pair whose key is a secret keeps its key and loses its value.

@@ -6,26 +6,23 @@
 //
 // Rerunning it rebuilds the same files.
 
+#include "tools/CommandLine.h"
 #include "tools/ImageWriter.h"
+#include "tools/Shapes.h"
 
 #include <cairo.h>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Tint {
-    double red, green, blue;
-};
-
 // A 30-point avatar: the emoji at four fifths of the size over a circle of the tint.
-bool makeAvatar(const std::string& emojiPath, Tint tint, const std::string& folder, const std::string& name) {
+bool makeAvatar(const std::string& emojiPath, tools::Rgb tint, const std::string& folder,
+                const std::string& name) {
     bool read = true;
     bool written = tools::writeScaledPng(folder, name, 30, 30, {1, 2}, [&](cairo_t* cr) {
-        cairo_arc(cr, 15, 15, 15, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, tint.red, tint.green, tint.blue);
-        cairo_fill(cr);
+        tools::fillCircle(cr, 15, 15, 15, tint);
         read = tools::paintPngInSquare(cr, emojiPath, 3, 3, 24) && read;
     });
     return read && written;
@@ -58,14 +55,12 @@ bool makePlayImage(const std::string& folder, const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <emoji folder> <resources folder>\n", argv[0]);
-        return 2;
-    }
-    std::string emoji = argv[1];
-    std::string resources = argv[2];
-    bool ok = makeAvatar(emoji + "/bear.png", {0.99, 0.87, 0.67}, resources, "demo-avatar-dovu");
-    ok = makeAvatar(emoji + "/hamster.png", {0.74, 0.88, 0.98}, resources, "demo-avatar-mirt") && ok;
-    ok = makePlayImage(resources, "umeng_fb_audio_play_default") && ok;
-    return ok ? 0 : 1;
+    return tools::runGenerator(
+        argc, argv, {"<emoji folder>", "<resources folder>"}, [](const std::vector<std::string>& arguments) {
+            const std::string& emoji = arguments[0];
+            const std::string& resources = arguments[1];
+            bool ok = makeAvatar(emoji + "/bear.png", {0.99, 0.87, 0.67}, resources, "demo-avatar-dovu");
+            ok = makeAvatar(emoji + "/hamster.png", {0.74, 0.88, 0.98}, resources, "demo-avatar-mirt") && ok;
+            return makePlayImage(resources, "umeng_fb_audio_play_default") && ok;
+        });
 }

@@ -6,33 +6,29 @@
 //
 // Rerunning it rebuilds the same files.
 
+#include "tools/CommandLine.h"
 #include "tools/ImageWriter.h"
+#include "tools/Shapes.h"
 
 #include <cairo.h>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double iconSize = 24;
 
-void roundedTile(cairo_t* cr, double red, double green, double blue) {
-    const double radius = 5.5;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, iconSize - radius, radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, iconSize - radius, iconSize - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, radius, iconSize - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, radius, radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-    cairo_set_source_rgb(cr, red, green, blue);
+void roundedTile(cairo_t* cr, tools::Rgb color) {
+    tools::roundedRectPath(cr, 0, 0, iconSize, iconSize, 5.5);
+    tools::setSourceRgb(cr, color);
     cairo_fill(cr);
 }
 
 // A five-pointed star on an amber tile.
 bool makeStar(const std::string& folder) {
     return tools::writeScaledPng(folder, "setting_img_star", iconSize, iconSize, {1, 2, 3}, [](cairo_t* cr) {
-        roundedTile(cr, 1.0, 0.69, 0.13);
+        roundedTile(cr, {1.0, 0.69, 0.13});
         const double cx = iconSize / 2, cy = iconSize / 2 + 0.8;
         const double outer = 8.2, inner = 3.4;
         for (int i = 0; i < 10; ++i) {
@@ -57,8 +53,8 @@ bool makeStar(const std::string& folder) {
 bool makeFeedback(const std::string& folder) {
     return tools::writeScaledPng(folder, "setting_img_feedback", iconSize, iconSize, {1, 2, 3},
                                  [](cairo_t* cr) {
-                                     const double red = 0.27, green = 0.72, blue = 0.49;
-                                     roundedTile(cr, red, green, blue);
+                                     const tools::Rgb green{0.27, 0.72, 0.49};
+                                     roundedTile(cr, green);
                                      // The bubble: a rounded box with a tail at its lower left.
                                      const double left = 5, top = 6, right = 19, bottom = 15.5, radius = 3;
                                      cairo_new_sub_path(cr);
@@ -73,7 +69,7 @@ bool makeFeedback(const std::string& folder) {
                                      cairo_set_source_rgb(cr, 1, 1, 1);
                                      cairo_fill(cr);
                                      // The dots, in the tile's colour.
-                                     cairo_set_source_rgb(cr, red, green, blue);
+                                     tools::setSourceRgb(cr, green);
                                      for (double x : {8.5, 12.0, 15.5}) {
                                          cairo_new_sub_path(cr);
                                          cairo_arc(cr, x, (top + bottom) / 2, 1.3, 0, 2 * M_PI);
@@ -85,12 +81,10 @@ bool makeFeedback(const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
-        return 2;
-    }
-    std::string resources = argv[1];
-    bool ok = makeStar(resources);
-    ok = makeFeedback(resources) && ok;
-    return ok ? 0 : 1;
+    return tools::runGenerator(argc, argv, {"<resources folder>"},
+                               [](const std::vector<std::string>& arguments) {
+                                   const std::string& resources = arguments[0];
+                                   bool ok = makeStar(resources);
+                                   return makeFeedback(resources) && ok;
+                               });
 }

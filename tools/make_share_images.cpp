@@ -6,57 +6,52 @@
 //
 // Rerunning it rebuilds the same files.
 
+#include "tools/CommandLine.h"
 #include "tools/ImageWriter.h"
+#include "tools/Shapes.h"
 
 #include <cairo.h>
-#include <cmath>
-#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr double side = 70;
+using tools::ellipsePath;
+using tools::Rgb;
+using tools::roundedRectPath;
 
-struct Rgb {
-    double red, green, blue;
-};
+constexpr double side = 70;
 
 enum class Look { Normal, Unable };
 
 // The unable form paints every colour as a light grey of its brightness, so shapes stay apart.
-void setColor(cairo_t* cr, Rgb color, Look look) {
-    if (look == Look::Normal) {
-        cairo_set_source_rgb(cr, color.red, color.green, color.blue);
-        return;
-    }
+Rgb shown(Rgb color, Look look) {
+    if (look == Look::Normal)
+        return color;
     double luminance = 0.3 * color.red + 0.59 * color.green + 0.11 * color.blue;
     double grey = 0.55 + 0.45 * luminance;
-    cairo_set_source_rgb(cr, grey, grey, grey);
+    return {grey, grey, grey};
 }
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+void setColor(cairo_t* cr, Rgb color, Look look) {
+    tools::setSourceRgb(cr, shown(color, look));
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+struct Oval {
+    double cx, cy, rx, ry;
+};
+
+void fillOvals(cairo_t* cr, Rgb color, Look look, std::initializer_list<Oval> ovals) {
+    setColor(cr, color, look);
+    for (const Oval& oval : ovals)
+        ellipsePath(cr, oval.cx, oval.cy, oval.rx, oval.ry);
+    cairo_fill(cr);
 }
 
 void disc(cairo_t* cr, Rgb color, Look look) {
-    cairo_arc(cr, side / 2, side / 2, side / 2 - 1, 0, 2 * M_PI);
-    setColor(cr, color, look);
-    cairo_fill(cr);
+    tools::fillCircle(cr, side / 2, side / 2, side / 2 - 1, shown(color, look));
 }
 
 const Rgb white{1, 1, 1};
@@ -66,7 +61,7 @@ const Rgb copyOrange{0.98, 0.60, 0.13};
 
 // A chat bubble: an oval with a short tail towards the given side.
 void bubble(cairo_t* cr, double cx, double cy, double rx, double ry, double tailDirection) {
-    ellipse(cr, cx, cy, rx, ry);
+    ellipsePath(cr, cx, cy, rx, ry);
     double baseX = cx + tailDirection * rx * 0.45;
     double baseY = cy + ry * 0.75;
     cairo_move_to(cr, baseX - 4, baseY - 1);
@@ -88,12 +83,8 @@ void drawWeChat(cairo_t* cr, Look look) {
     setColor(cr, white, look);
     cairo_fill(cr);
     // Eyes.
-    setColor(cr, weChatGreen, look);
-    for (double x : {23.5, 34.5})
-        ellipse(cr, x, 26.5, 2, 2);
-    for (double x : {39, 48})
-        ellipse(cr, x, 38.5, 1.6, 1.6);
-    cairo_fill(cr);
+    fillOvals(cr, weChatGreen, look,
+              {{23.5, 26.5, 2, 2}, {34.5, 26.5, 2, 2}, {39, 38.5, 1.6, 1.6}, {48, 38.5, 1.6, 1.6}});
 }
 
 void drawQQ(cairo_t* cr, Look look) {
@@ -102,37 +93,19 @@ void drawQQ(cairo_t* cr, Look look) {
     const Rgb scarf{0.90, 0.16, 0.16};
     disc(cr, qqBlue, look);
     // Feet under the body.
-    setColor(cr, beak, look);
-    ellipse(cr, 28, 56, 6, 2.8);
-    ellipse(cr, 42, 56, 6, 2.8);
-    cairo_fill(cr);
-    // Head and body, one dark shape.
-    setColor(cr, body, look);
-    ellipse(cr, 35, 25, 11.5, 11);
-    ellipse(cr, 35, 42, 14, 14);
-    cairo_fill(cr);
-    // Flippers.
-    ellipse(cr, 21.5, 43, 3.5, 8);
-    ellipse(cr, 48.5, 43, 3.5, 8);
-    cairo_fill(cr);
+    fillOvals(cr, beak, look, {{28, 56, 6, 2.8}, {42, 56, 6, 2.8}});
+    // Head and body, one dark shape; then the flippers.
+    fillOvals(cr, body, look, {{35, 25, 11.5, 11}, {35, 42, 14, 14}});
+    fillOvals(cr, body, look, {{21.5, 43, 3.5, 8}, {48.5, 43, 3.5, 8}});
     // Belly and eyes.
-    setColor(cr, white, look);
-    ellipse(cr, 35, 45, 9.5, 10);
-    ellipse(cr, 31, 23, 3.2, 4);
-    ellipse(cr, 39, 23, 3.2, 4);
-    cairo_fill(cr);
-    setColor(cr, body, look);
-    ellipse(cr, 31.8, 23.8, 1.5, 2);
-    ellipse(cr, 38.2, 23.8, 1.5, 2);
-    cairo_fill(cr);
+    fillOvals(cr, white, look, {{35, 45, 9.5, 10}, {31, 23, 3.2, 4}, {39, 23, 3.2, 4}});
+    fillOvals(cr, body, look, {{31.8, 23.8, 1.5, 2}, {38.2, 23.8, 1.5, 2}});
     // Beak and scarf.
-    setColor(cr, beak, look);
-    ellipse(cr, 35, 29.5, 4.5, 2.4);
-    cairo_fill(cr);
+    fillOvals(cr, beak, look, {{35, 29.5, 4.5, 2.4}});
     setColor(cr, scarf, look);
-    roundedRect(cr, 23, 33, 24, 4, 2);
+    roundedRectPath(cr, 23, 33, 24, 4, 2);
     cairo_fill(cr);
-    roundedRect(cr, 40, 33, 4.5, 10, 2);
+    roundedRectPath(cr, 40, 33, 4.5, 10, 2);
     cairo_fill(cr);
 }
 
@@ -141,9 +114,9 @@ void drawCopy(cairo_t* cr, Look look) {
     // The page behind, outlined; the page in front, filled, with lines of text.
     setColor(cr, white, look);
     cairo_set_line_width(cr, 3);
-    roundedRect(cr, 20.5, 16.5, 20, 26, 3);
+    roundedRectPath(cr, 20.5, 16.5, 20, 26, 3);
     cairo_stroke(cr);
-    roundedRect(cr, 28, 25, 22, 28, 3);
+    roundedRectPath(cr, 28, 25, 22, 28, 3);
     setColor(cr, copyOrange, look);
     cairo_stroke_preserve(cr);
     setColor(cr, white, look);
@@ -170,13 +143,11 @@ bool writeBoth(const std::string& folder, const std::string& name,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
-        return 2;
-    }
-    std::string resources = argv[1];
-    bool ok = writeBoth(resources, "share_ic_wechat", drawWeChat);
-    ok = writeBoth(resources, "share_ic_qq", drawQQ) && ok;
-    ok = writeBoth(resources, "share_ic_copy", drawCopy) && ok;
-    return ok ? 0 : 1;
+    return tools::runGenerator(argc, argv, {"<resources folder>"},
+                               [](const std::vector<std::string>& arguments) {
+                                   const std::string& resources = arguments[0];
+                                   bool ok = writeBoth(resources, "share_ic_wechat", drawWeChat);
+                                   ok = writeBoth(resources, "share_ic_qq", drawQQ) && ok;
+                                   return writeBoth(resources, "share_ic_copy", drawCopy) && ok;
+                               });
 }

@@ -21,6 +21,10 @@ public:
     };
     explicit RatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
 
+    // A benchmark program's main: runs the benchmarks the arguments select and reports them with
+    // the ratios of the pairs; 1 for arguments it does not know.
+    static int runBenchmarks(int argc, char** argv, std::vector<Pair> pairs);
+
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 

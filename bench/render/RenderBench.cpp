@@ -193,15 +193,10 @@ BENCHMARK(BM_FullScreen_one_label)->Name("FullScreen/one_label");
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    gfx_bench::RatioReporter reporter({
-        {"ours", "bare", "goal: below 1.5"},
-        {"unchanged", "bare", "goal: nothing measurable"},
-        {"one_label", "bare", "one label's area drawn again"},
-    });
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return gfx_bench::RatioReporter::runBenchmarks(argc, argv,
+                                                   {
+                                                       {"ours", "bare", "goal: below 1.5"},
+                                                       {"unchanged", "bare", "goal: nothing measurable"},
+                                                       {"one_label", "bare", "one label's area drawn again"},
+                                                   });
 }

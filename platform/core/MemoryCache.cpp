@@ -72,28 +72,32 @@ void MemoryCache::removeAllObjects() {
     }
 }
 
-std::size_t MemoryCache::countLimit() const {
+std::size_t MemoryCache::locked(const std::size_t& field) const {
     std::lock_guard lock(m_mutex);
-    return m_countLimit;
+    return field;
+}
+
+void MemoryCache::setLimit(std::size_t& limit, std::size_t value) {
+    Entries gone;
+    std::lock_guard lock(m_mutex);
+    limit = value;
+    evict(gone);
+}
+
+std::size_t MemoryCache::countLimit() const {
+    return locked(m_countLimit);
 }
 
 void MemoryCache::setCountLimit(std::size_t limit) {
-    Entries gone;
-    std::lock_guard lock(m_mutex);
-    m_countLimit = limit;
-    evict(gone);
+    setLimit(m_countLimit, limit);
 }
 
 std::size_t MemoryCache::totalCostLimit() const {
-    std::lock_guard lock(m_mutex);
-    return m_totalCostLimit;
+    return locked(m_totalCostLimit);
 }
 
 void MemoryCache::setTotalCostLimit(std::size_t limit) {
-    Entries gone;
-    std::lock_guard lock(m_mutex);
-    m_totalCostLimit = limit;
-    evict(gone);
+    setLimit(m_totalCostLimit, limit);
 }
 
 std::size_t MemoryCache::count() const {
@@ -102,8 +106,7 @@ std::size_t MemoryCache::count() const {
 }
 
 std::size_t MemoryCache::totalCost() const {
-    std::lock_guard lock(m_mutex);
-    return m_totalCost;
+    return locked(m_totalCost);
 }
 
 } // namespace core

@@ -76,6 +76,9 @@ private:
     // lock, so that an object's destructor may use the cache).
     void evict(Entries& evicted);
     void unlink(Entries::iterator entry, Entries& into);
+    std::size_t locked(const std::size_t& field) const;
+    // Sets a limit and lets go of what no longer fits.
+    void setLimit(std::size_t& limit, std::size_t value);
 
     mutable std::mutex m_mutex;
     Entries m_entries;

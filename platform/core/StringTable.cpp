@@ -1,6 +1,7 @@
 #include "platform/core/StringTable.h"
 
 #include "platform/core/FileManager.h"
+#include "platform/core/Strings.h"
 
 #include <iconv.h>
 
@@ -157,16 +158,10 @@ private:
             return std::nullopt;
         char32_t unit = 0;
         for (std::size_t i = at; i < at + 4; ++i) {
-            char h = m_text[i];
-            unit <<= 4;
-            if (h >= '0' && h <= '9')
-                unit |= static_cast<char32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f')
-                unit |= static_cast<char32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
-                unit |= static_cast<char32_t>(h - 'A' + 10);
-            else
+            int digit = Strings::hexDigitValue(m_text[i]);
+            if (digit < 0)
                 return std::nullopt;
+            unit = unit << 4 | static_cast<char32_t>(digit);
         }
         return unit;
     }

@@ -204,6 +204,32 @@ std::optional<std::string> Strings::percentEscaped(std::string_view s, const cha
     return escaped;
 }
 
+std::optional<std::string> Strings::percentDecoded(std::string_view s, MalformedEscape malformed) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hexDigitValue(s[i + 1]) >= 0 && hexDigitValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigitValue(s[i + 1]) * 16 + hexDigitValue(s[i + 2]));
+            i += 2;
+        } else if (s[i] == '%' && malformed == MalformedEscape::Fail) {
+            return std::nullopt;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+int Strings::hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool Strings::isValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {

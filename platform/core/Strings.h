@@ -27,6 +27,13 @@ public:
     // The string converted to the named encoding (iconv's names, e.g. "GB18030") with every
     // byte outside the URL-legal ASCII set written as %XX; none when it cannot be converted.
     static std::optional<std::string> percentEscaped(std::string_view s, const char* encoding);
+    // What percentDecoded makes of a "%" that two hexadecimal digits do not follow: the whole text
+    // fails, or the "%" stands as it is.
+    enum class MalformedEscape { Fail, Keep };
+    // Every %XX escape as the byte it stands for; the bytes are not checked as UTF-8.
+    static std::optional<std::string> percentDecoded(std::string_view s, MalformedEscape malformed);
+    // The value of a hexadecimal digit (either case); -1 for any other character.
+    static int hexDigitValue(char c);
     // Well-formed UTF-8: no stray, overlong or truncated sequences, surrogates or code points past
     // U+10FFFF.
     static bool isValidUtf8(std::string_view s);

@@ -13,4 +13,11 @@ std::shared_ptr<AnimatedImage> AnimatedImage::withGifData(const core::Data& byte
     return GifAnimatedImage::make(bytes, frameCacheSize, predrawing);
 }
 
+void AnimatedImage::endShowing() {
+    if (m_showingCount == 0)
+        return;
+    if (--m_showingCount == 0)
+        releaseUnshownFrames();
+}
+
 } // namespace gfx

@@ -12,6 +12,12 @@ namespace gfx {
 // An animated GIF, decoded lazily: making one reads what it needs to show the first frame;
 // later frames are decoded as playback asks for them and kept in a bounded frame cache.
 //
+// Views tell the image while they show it (beginShowing / endShowing). When the last one stops,
+// the image lets go of every decoded frame but the one it stands on (the last one handed out)
+// and of its working canvas: an image kept for later, such as a cached preview, holds about one
+// frame besides the poster, not a frame cache. The frames come back as playback asks for them
+// again, starting from the frame it stood on.
+//
 // Everything runs on the calling (main) thread; there is no decoding in the background.
 class AnimatedImage {
 public:
@@ -64,6 +70,18 @@ public:
     virtual std::size_t peakCachedFrameBytes() const = 0;
     // Frames decompressed since creation (the poster included), for tests and benchmarks.
     virtual std::size_t decodedFrameCount() const = 0;
+
+    // Counted: every beginShowing is matched by one endShowing. Main thread only.
+    void beginShowing() { ++m_showingCount; }
+    void endShowing();
+    std::size_t showingCount() const { return m_showingCount; }
+
+protected:
+    // The last view stopped showing the image: keep only the frame it stands on.
+    virtual void releaseUnshownFrames() = 0;
+
+private:
+    std::size_t m_showingCount = 0;
 };
 
 } // namespace gfx

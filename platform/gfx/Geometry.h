@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 namespace gfx {
 
@@ -41,6 +42,10 @@ struct Rect {
     double midY() const { return origin.y + size.height / 2; }
     Point center() const { return {midX(), midY()}; }
     bool isEmpty() const { return size.isEmpty(); }
+    bool isFinite() const {
+        return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(size.width) &&
+               std::isfinite(size.height);
+    }
 
     // Half-open on the far edges, as hit testing expects.
     bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
@@ -55,6 +60,12 @@ struct Rect {
         double x2 = std::min(maxX(), o.maxX()), y2 = std::min(maxY(), o.maxY());
         if (x2 <= x1 || y2 <= y1)
             return {};
+        return {x1, y1, x2 - x1, y2 - y1};
+    }
+    // The smallest rectangle holding both.
+    Rect united(const Rect& o) const {
+        double x1 = std::min(minX(), o.minX()), y1 = std::min(minY(), o.minY());
+        double x2 = std::max(maxX(), o.maxX()), y2 = std::max(maxY(), o.maxY());
         return {x1, y1, x2 - x1, y2 - y1};
     }
     bool operator==(const Rect&) const = default;

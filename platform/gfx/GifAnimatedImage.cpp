@@ -98,9 +98,7 @@ std::shared_ptr<Image> GifAnimatedImage::frame(std::size_t index) {
     if (index == 0) {
         image = m_poster;
     } else {
-        // Going back (a new loop) starts from the poster rather than decoding frame 0 again.
-        if (m_composer.nextIndex() == 0 || index + 1 < m_composer.nextIndex())
-            m_composer.restartFromFirstFrame(m_poster->pixels());
+        prepareComposerFor(index);
         if (!m_composer.composeTo(index))
             return nullptr;
         image = Image::fromPixels(m_decoder->width(), m_decoder->height(), m_composer.canvas(), 1.0);
@@ -109,6 +107,37 @@ std::shared_ptr<Image> GifAnimatedImage::frame(std::size_t index) {
     }
     store(index, image);
     return image;
+}
+
+void GifAnimatedImage::prepareComposerFor(std::size_t index) {
+    std::size_t next = m_composer.nextIndex();
+    if (next != 0 && index + 1 >= next)
+        return; // the composer is at or before the frame: it goes on from there
+    if (next == 0) {
+        // The canvas was let go of (or never made): the frame before, when it is still here,
+        // saves composing from the first frame again.
+        const auto& before = m_cache[index - 1];
+        if (before && m_composer.resumeAfter(index - 1, before->pixels()))
+            return;
+    }
+    // Going back (a new loop) starts from the poster rather than decoding frame 0 again.
+    m_composer.restartFromFirstFrame(m_poster->pixels());
+}
+
+void GifAnimatedImage::releaseUnshownFrames() {
+    // Every cached frame lies in the window, whose first slot is the frame last handed out.
+    if (m_windowStart) {
+        std::size_t n = frameCount();
+        for (std::size_t k = 1; k < std::min(m_cacheLimit, n); ++k) {
+            auto& slot = m_cache[(*m_windowStart + k) % n];
+            if (slot) {
+                slot.reset();
+                --m_cachedFrames;
+                m_cachedBytes -= m_frameBytes;
+            }
+        }
+    }
+    m_composer.releaseCanvas();
 }
 
 std::shared_ptr<Image> GifAnimatedImage::imageAtIndex(std::size_t index) {

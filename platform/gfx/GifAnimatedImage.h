@@ -17,7 +17,10 @@ namespace gfx {
 // frames i, i+1, ... up to its limit (wrapping round), and drops the rest. Keeping the most
 // recently used frames instead would miss on every frame of a looping animation larger than the
 // cache. Frames live in one slot per frame; moving the window looks only at the slots that leave
-// it, so a step to the next frame costs the same for 3 frames or 40,000.
+// it, so a step to the next frame costs the same for 3 frames or 40,000. While no view shows the
+// image, the cache keeps only the frame last handed out, and the composer lets go of its canvas;
+// playback then goes on from that frame without going back to the first (unless the frame
+// disposes to previous, whose saved area went with the canvas).
 class GifAnimatedImage final : public AnimatedImage {
 public:
     static std::shared_ptr<GifAnimatedImage> make(const core::Data& bytes, std::size_t frameCacheSize,
@@ -37,11 +40,17 @@ public:
     std::size_t peakCachedFrameBytes() const override { return m_peakCachedBytes; }
     std::size_t decodedFrameCount() const override { return m_composer.decodedFrameCount(); }
 
+protected:
+    void releaseUnshownFrames() override;
+
 private:
     GifAnimatedImage(std::unique_ptr<GifDecoder> decoder, Predrawing predrawing);
     std::shared_ptr<Image> frame(std::size_t index);
     void keepWindowFrom(std::size_t start);
     void store(std::size_t index, std::shared_ptr<Image> image);
+    // Brings the composer to just before index: from the cached frame before it when the
+    // composer has nothing to go on, else from the poster.
+    void prepareComposerFor(std::size_t index);
 
     std::unique_ptr<GifDecoder> m_decoder;
     GifComposer m_composer;

@@ -65,6 +65,29 @@ void GifComposer::restartFromFirstFrame(const std::uint32_t* pixels) {
     }
 }
 
+bool GifComposer::resumeAfter(std::size_t index, const std::uint32_t* pixels) {
+    if (index == 0) {
+        restartFromFirstFrame(pixels);
+        return true;
+    }
+    if (index >= m_decoder.frames().size() ||
+        m_decoder.frames()[index].disposal == GifDecoder::Disposal::Previous)
+        return false;
+    std::size_t count = std::size_t(m_decoder.width()) * m_decoder.height();
+    m_canvas.assign(pixels, pixels + count);
+    m_next = index + 1;
+    m_lastDecoded = true;
+    return true;
+}
+
+void GifComposer::releaseCanvas() {
+    std::vector<std::uint32_t>().swap(m_canvas);
+    std::vector<std::uint32_t>().swap(m_saved);
+    std::vector<std::uint8_t>().swap(m_pixels.indices);
+    m_next = 0;
+    m_lastDecoded = false;
+}
+
 bool GifComposer::composeTo(std::size_t index) {
     if (index >= m_decoder.frames().size())
         return false;

@@ -29,6 +29,13 @@ public:
     // Starts again at the first frame from its already composed pixels, so a player that keeps
     // the first frame does not decode it at every loop.
     void restartFromFirstFrame(const std::uint32_t* pixels);
+    // Goes on after frame index from its composed pixels (the frame as composeTo left it), as if
+    // it had just been composed. False, changing nothing, when that cannot be done: the frame
+    // disposes to previous, and what lay under it is not in its pixels.
+    bool resumeAfter(std::size_t index, const std::uint32_t* pixels);
+    // Lets go of the canvas and the working buffers; the next frame starts from a restart or a
+    // resume.
+    void releaseCanvas();
 
     const std::vector<std::uint32_t>& canvas() const { return m_canvas; }
     std::vector<std::uint32_t> takeCanvas();

@@ -54,6 +54,10 @@ std::shared_ptr<Image> Image::empty() {
     return std::shared_ptr<Image>(new Image(0, 0, none, 1.0));
 }
 
+std::shared_ptr<Image> Image::withScale(double scale) const {
+    return std::shared_ptr<Image>(new Image(m_pixelWidth, m_pixelHeight, m_pixels, usableScale(scale)));
+}
+
 std::shared_ptr<Image> Image::resizableImageWithCapInsets(EdgeInsets insets) const {
     auto inset = [](double value) { return std::isfinite(value) && value > 0 ? value : 0.0; };
     std::shared_ptr<Image> copy(new Image(m_pixelWidth, m_pixelHeight, m_pixels, m_scale));

@@ -42,6 +42,10 @@ public:
         return (*m_pixels)[static_cast<std::size_t>(y) * m_pixelWidth + x];
     }
 
+    // The same pixels at another scale, shared rather than copied (not resizable); a scale that
+    // is not positive counts as 1.
+    std::shared_ptr<Image> withScale(double scale) const;
+
     // The same pixels, stretched between the insets (points) when drawn at another size: the
     // corners keep their size, the edges stretch along their length, the centre both ways. An
     // inset is never negative: one computed below zero (half the height less one, for an image

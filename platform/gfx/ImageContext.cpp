@@ -1,7 +1,7 @@
 #include "platform/gfx/ImageContext.h"
 
 #include "platform/gfx/DecodeLimits.h"
-#include "platform/gfx/ImagePieces.h"
+#include "platform/gfx/ImageDrawing.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -37,31 +37,6 @@ int pixelExtent(double points, double scale) {
     return static_cast<int>(std::ceil(pixels - 1e-6));
 }
 
-bool usable(const Rect& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-           std::isfinite(r.height()) && r.width() > 0 && r.height() > 0;
-}
-
-// Paints the source's pixel rectangle stretched into dest (points). The piece is padded at its
-// own edges, so stretching it never blends in pixels from outside it.
-void drawPiece(cairo_t* cr, cairo_surface_t* source, double sx, double sy, double sw, double sh, Rect dest) {
-    if (sw <= 0 || sh <= 0 || dest.width() <= 0 || dest.height() <= 0)
-        return;
-    cairo_surface_t* piece = cairo_surface_create_for_rectangle(source, sx, sy, sw, sh);
-    cairo_save(cr);
-    cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
-    cairo_clip(cr);
-    cairo_translate(cr, dest.x(), dest.y());
-    cairo_scale(cr, dest.width() / sw, dest.height() / sh);
-    cairo_set_source_surface(cr, piece, 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(cr);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(piece);
-}
-
 } // namespace
 
 ImageContext::ImageContext(Size size, Opacity opacity, double scale) : m_state(std::make_unique<State>()) {
@@ -85,28 +60,13 @@ ImageContext::ImageContext(Size size, Opacity opacity, double scale) : m_state(s
 ImageContext::~ImageContext() = default;
 
 void ImageContext::drawImage(const Image& image, Rect rect) {
-    cairo_t* cr = m_state->cairo;
-    if (!cr || !usable(rect) || image.isEmpty())
-        return;
-    int w = image.pixelWidth(), h = image.pixelHeight();
-    // Cairo only reads a source surface; the image itself stays immutable.
-    cairo_surface_t* source = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels())), CAIRO_FORMAT_ARGB32, w,
-        h, w * 4);
-    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(source);
-        return;
-    }
-
-    for (const ImagePiece& piece : piecesForDrawing(image, rect))
-        drawPiece(cr, source, piece.source.x(), piece.source.y(), piece.source.width(), piece.source.height(),
-                  piece.destination);
-    cairo_surface_destroy(source);
+    if (m_state->cairo)
+        gfx::drawImage(m_state->cairo, image, rect);
 }
 
 void ImageContext::fillRect(Rect rect, Color color) {
     cairo_t* cr = m_state->cairo;
-    if (!cr || !usable(rect))
+    if (!cr || !rect.isFinite() || rect.isEmpty())
         return;
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
     cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());

@@ -7,11 +7,6 @@ namespace gfx {
 
 namespace {
 
-bool usable(const Rect& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-           std::isfinite(r.height()) && r.width() > 0 && r.height() > 0;
-}
-
 // Two caps kept within a length, shrunk in proportion when together they exceed it.
 void clampPair(double a, double b, double limit, double& outA, double& outB) {
     a = std::max(0.0, a);
@@ -25,7 +20,7 @@ void clampPair(double a, double b, double limit, double& outA, double& outB) {
 
 std::vector<ImagePiece> piecesForDrawing(const Image& image, Rect rect) {
     std::vector<ImagePiece> pieces;
-    if (!usable(rect) || image.isEmpty())
+    if (!rect.isFinite() || rect.isEmpty() || image.isEmpty())
         return pieces;
     double w = image.pixelWidth(), h = image.pixelHeight();
     EdgeInsets caps = image.capInsets();

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/ui/CellScrollView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,14 +33,9 @@ namespace ui {
 //
 // Touches. A finger on an item highlights its cell; lifting the finger on it (without dragging
 // the grid) selects the item, unhighlights it and tells the delegate. One item is selected at a
-// time; a reload clears the selection.
-class CollectionView : public ScrollView {
+// time; a reload clears the selection. (What it shares with the table: see CellScrollView.)
+class CollectionView : public CellScrollView<CollectionViewCell> {
 public:
-    using CellFactory = std::function<std::shared_ptr<CollectionViewCell>()>;
-
-    // How far a finger may move before the touch is no longer a tap on its item, in points.
-    static constexpr double tapMovementLimit = 10;
-
     // Without a layout the collection view makes a flow layout of its own.
     explicit CollectionView(gfx::Rect frame = {}, std::shared_ptr<CollectionViewFlowLayout> layout = nullptr);
 
@@ -56,9 +50,6 @@ public:
     std::shared_ptr<CollectionViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
 
-    // Cells for a reuse identifier; a later registration replaces the earlier one, an empty
-    // factory removes it.
-    void registerCellFactory(const std::string& reuseIdentifier, CellFactory factory);
     // A cell from the pool, else a new one from the registered factory, sized and placed for the
     // item. With no factory for the identifier (a mistake) the console says so and a plain cell
     // stands in.
@@ -75,13 +66,17 @@ public:
     std::size_t numberOfItemsInSection(std::size_t section);
 
     // The cell showing the item; none while the item is out of view or does not exist.
-    std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(IndexPath indexPath) const;
-    std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell) const;
+    std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(IndexPath indexPath) const {
+        return cellAt(indexPath);
+    }
+    std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell) const {
+        return indexPathOf(cell);
+    }
     // The item at a point of the content (the collection view's own coordinates).
     std::optional<IndexPath> indexPathForItemAtPoint(gfx::Point point);
     // In index path order.
-    std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
-    std::vector<IndexPath> indexPathsForVisibleItems() const;
+    std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const { return visibleCellList(); }
+    std::vector<IndexPath> indexPathsForVisibleItems() const { return visibleIndexPaths(); }
 
     std::vector<IndexPath> indexPathsForSelectedItems() const;
     // A cell shows its selection only through its selected state (there is no selection
@@ -90,11 +85,6 @@ public:
 
     void layoutSubviews() override;
 
-    void touchesBegan(const Touch& touch) override;
-    void touchesMoved(const Touch& touch) override;
-    void touchesEnded(const Touch& touch) override;
-    void touchesCancelled(const Touch& touch) override;
-
 protected:
     void contentOffsetDidChange() override;
 
@@ -102,11 +92,13 @@ private:
     void loadIfNeeded();
     void load();
     void prepareLayout();
-    bool contains(IndexPath indexPath) const;
     void layoutVisibleCells();
-    void enqueue(std::shared_ptr<CollectionViewCell> cell);
-    void selectItem(IndexPath indexPath);
-    void endHighlight();
+
+    std::optional<IndexPath> indexPathAtPoint(gfx::Point point) override {
+        return indexPathForItemAtPoint(point);
+    }
+    bool hasIndexPath(IndexPath indexPath) const override;
+    void cellWasTapped(IndexPath indexPath) override;
 
     std::shared_ptr<CollectionViewFlowLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
@@ -118,14 +110,6 @@ private:
     bool m_layingOut = false;
     std::vector<std::size_t> m_itemCounts;
     double m_preparedWidth = 0;
-
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visibleCells;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>, std::less<>> m_reusePool;
-    std::map<std::string, CellFactory, std::less<>> m_cellFactories;
-
-    std::optional<IndexPath> m_selectedItem;
-    std::optional<IndexPath> m_touchedItem;
-    gfx::Point m_touchStart;
 };
 
 } // namespace ui

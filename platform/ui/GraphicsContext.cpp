@@ -1,6 +1,6 @@
 #include "platform/ui/GraphicsContext.h"
 
-#include "platform/gfx/ImagePieces.h"
+#include "platform/gfx/ImageDrawing.h"
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
@@ -13,13 +13,8 @@ namespace ui {
 
 namespace {
 
-bool finite(const gfx::Rect& r) {
-    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
-           std::isfinite(r.height());
-}
-
 bool drawable(const gfx::Rect& r) {
-    return finite(r) && r.width() > 0 && r.height() > 0;
+    return r.isFinite() && !r.isEmpty();
 }
 
 void setColor(cairo_t* cr, gfx::Color c) {
@@ -95,7 +90,7 @@ bool GraphicsContext::concat(const Transform& t) {
 }
 
 void GraphicsContext::clipToRect(gfx::Rect rect) {
-    if (!finite(rect))
+    if (!rect.isFinite())
         return;
     cairo_new_path(m_cairo);
     cairo_rectangle(m_cairo, rect.x(), rect.y(), std::max(0.0, rect.width()), std::max(0.0, rect.height()));
@@ -103,7 +98,7 @@ void GraphicsContext::clipToRect(gfx::Rect rect) {
 }
 
 void GraphicsContext::clipToRoundedRect(gfx::Rect rect, double radius) {
-    if (!finite(rect))
+    if (!rect.isFinite())
         return;
     if (rect.width() <= 0 || rect.height() <= 0) {
         clipToRect({rect.origin, {0, 0}});
@@ -173,42 +168,7 @@ void GraphicsContext::strokeRoundedRectInside(gfx::Rect rect, double radius, dou
 }
 
 void GraphicsContext::drawImage(const gfx::Image& image, gfx::Rect rect) {
-    auto pieces = gfx::piecesForDrawing(image, rect);
-    if (pieces.empty())
-        return;
-    int w = image.pixelWidth(), h = image.pixelHeight();
-    // Cairo only reads a source surface; the image itself stays immutable.
-    cairo_surface_t* source = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels())), CAIRO_FORMAT_ARGB32, w,
-        h, w * 4);
-    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(source);
-        return;
-    }
-    bool whole = pieces.size() == 1;
-    for (const gfx::ImagePiece& piece : pieces) {
-        const gfx::Rect& from = piece.source;
-        const gfx::Rect& to = piece.destination;
-        // A piece is padded at its own edges, so stretching it never blends in its neighbours.
-        cairo_surface_t* part = whole ? cairo_surface_reference(source)
-                                      : cairo_surface_create_for_rectangle(source, from.x(), from.y(),
-                                                                           from.width(), from.height());
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, from.width() / to.width(), from.height() / to.height());
-        cairo_matrix_translate(&matrix, -to.x(), -to.y());
-        cairo_pattern_set_matrix(pattern, &matrix);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_set_source(m_cairo, pattern);
-        cairo_new_path(m_cairo);
-        cairo_rectangle(m_cairo, to.x(), to.y(), to.width(), to.height());
-        cairo_fill(m_cairo);
-        cairo_pattern_destroy(pattern);
-        cairo_surface_destroy(part);
-    }
-    cairo_set_source_rgba(m_cairo, 0, 0, 0, 0);
-    cairo_surface_destroy(source);
+    gfx::drawImage(m_cairo, image, rect);
 }
 
 void GraphicsContext::drawText(const TextLayout& layout, gfx::Point origin, gfx::Color color) {

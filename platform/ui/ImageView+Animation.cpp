@@ -31,7 +31,20 @@ bool ImageView::isAnimating() const {
     return m_frameTimer && core::RunLoop::main().isScheduled(*m_frameTimer);
 }
 
+void ImageView::updateShowing() {
+    auto shown = m_animatedImage && !isHidden() && window() ? m_animatedImage : nullptr;
+    if (shown == m_shownImage)
+        return;
+    // Begin before ending, so that an image passed from one state to the next is never let go of.
+    if (shown)
+        shown->beginShowing();
+    if (m_shownImage)
+        m_shownImage->endShowing();
+    m_shownImage = std::move(shown);
+}
+
 void ImageView::updatePlayback() {
+    updateShowing();
     bool shouldPlay =
         m_animatedImage && m_animatedImage->frameCount() > 1 && !m_playedOut && !isHidden() && window();
     if (!shouldPlay)

@@ -64,9 +64,7 @@ gfx::Rect ImageView::drawingBounds() const {
     auto where = imageRect(bounds);
     if (!where || where->isEmpty())
         return bounds;
-    double x1 = std::min(bounds.minX(), where->minX()), y1 = std::min(bounds.minY(), where->minY());
-    double x2 = std::max(bounds.maxX(), where->maxX()), y2 = std::max(bounds.maxY(), where->maxY());
-    return {x1, y1, x2 - x1, y2 - y1};
+    return bounds.united(*where);
 }
 
 } // namespace ui

@@ -13,6 +13,8 @@ ImageView::ImageView(std::shared_ptr<gfx::Image> image)
 
 ImageView::~ImageView() {
     stopPlayback();
+    if (m_shownImage)
+        m_shownImage->endShowing();
 }
 
 void ImageView::setImage(std::shared_ptr<gfx::Image> image) {
@@ -26,6 +28,7 @@ void ImageView::setImage(std::shared_ptr<gfx::Image> image) {
         }
         m_image = std::move(image);
     });
+    updateShowing();
 }
 
 void ImageView::setHighlightedImage(std::shared_ptr<gfx::Image> image) {

@@ -22,6 +22,10 @@ namespace ui {
 // and coming back resumes from there. After the image's loop count of loops (0: for ever) it
 // stops on the last frame. A frame that does not decode is skipped; the previous one stays.
 // Image views take no touches unless told to.
+//
+// While it is in a window and not hidden the view counts as showing its animated image
+// (gfx::AnimatedImage::beginShowing); leaving the window, hiding, dropping the image or going
+// away ends that, so an image no view shows lets go of its decoded frames.
 class ImageView : public View {
 public:
     explicit ImageView(gfx::Rect frame = {});
@@ -61,6 +65,8 @@ private:
     // Reports what the image covered before a change and what it covers after.
     void changeDisplayed(const std::function<void()>& change);
     void updatePlayback();
+    // Begins or ends showing the animated image as the view's state says.
+    void updateShowing();
     void scheduleNextFrame();
     void showNextFrame();
     void stopPlayback();
@@ -75,6 +81,8 @@ private:
     std::size_t m_loopsCompleted = 0;
     bool m_playedOut = false;
     std::optional<core::RunLoop::TimerId> m_frameTimer;
+    // The animated image this view has told that it shows it, if any.
+    std::shared_ptr<gfx::AnimatedImage> m_shownImage;
 };
 
 } // namespace ui

@@ -2,18 +2,7 @@
 
 #include "platform/ui/Screen.h"
 
-#include <cmath>
-
 namespace ui {
-
-namespace {
-
-double ceilToPixel(double points) {
-    double scale = Screen::main().scale();
-    return std::ceil(points * scale - 1e-9) / scale;
-}
-
-} // namespace
 
 Label::Label(gfx::Rect frame) : View(frame) {
     setUserInteractionEnabled(false);
@@ -71,7 +60,8 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (m_numberOfLines != 1 && size.width > 0)
         width = size.width;
     gfx::Size measured = textLayout(width)->size();
-    return {ceilToPixel(measured.width), ceilToPixel(measured.height)};
+    const Screen& screen = Screen::main();
+    return {screen.ceilToPixel(measured.width), screen.ceilToPixel(measured.height)};
 }
 
 } // namespace ui

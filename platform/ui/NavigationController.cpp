@@ -41,7 +41,7 @@ public:
     explicit PopGestureRecognizer(std::weak_ptr<ViewController> owner) : m_owner(std::move(owner)) {}
 
 protected:
-    bool canBeginGesture() const override {
+    bool canBeginGesture(gfx::Point) const override {
         auto owner = std::static_pointer_cast<NavigationController>(m_owner.lock());
         return owner && owner->canBeginInteractivePop();
     }

@@ -57,8 +57,20 @@ void PanGestureRecognizer::touchesMoved(const Touch& touch) {
     if (state() != State::Possible)
         return;
     gfx::Point moved = translationInView(nullptr);
-    if (std::hypot(moved.x, moved.y) > hysteresis)
+    switch (judgeMovement(moved)) {
+    case Movement::Begins:
         setState(canBeginGesture(moved) ? State::Began : State::Failed);
+        break;
+    case Movement::Fails:
+        setState(State::Failed);
+        break;
+    case Movement::Undecided:
+        break;
+    }
+}
+
+PanGestureRecognizer::Movement PanGestureRecognizer::judgeMovement(gfx::Point translation) const {
+    return std::hypot(translation.x, translation.y) > hysteresis ? Movement::Begins : Movement::Undecided;
 }
 
 void PanGestureRecognizer::touchesEnded(const Touch& touch) {

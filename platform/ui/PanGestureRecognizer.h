@@ -28,6 +28,11 @@ public:
     void reset() override;
 
 protected:
+    // What a move of the finger makes of the gesture before it has begun.
+    enum class Movement { Undecided, Begins, Fails };
+    // Given the finger's translation in the window. Here: the gesture begins once the finger has
+    // moved further than the hysteresis, whichever way.
+    virtual Movement judgeMovement(gfx::Point translation) const;
     // Asked before the gesture begins, with the finger's translation in the window; a refusal fails
     // the gesture.
     virtual bool canBeginGesture(gfx::Point /*translation*/) const { return true; }

@@ -23,6 +23,10 @@ void Screen::setScale(double scale) {
         m_scale = scale;
 }
 
+double Screen::ceilToPixel(double points) const {
+    return std::ceil(points * m_scale - 1e-9) / m_scale;
+}
+
 void Screen::reset() {
     m_bounds = defaultBounds;
     m_scale = defaultScale;

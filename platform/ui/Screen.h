@@ -15,6 +15,9 @@ public:
     double scale() const { return m_scale; }
     // Scales below or at 0 are refused (every point must cover some pixels).
     void setScale(double scale);
+    // The length rounded up to whole pixels, as a measured text's size is, so that it never
+    // clips the text (a hair over a pixel boundary from rounding error stays within it).
+    double ceilToPixel(double points) const;
     // Back to the default screen.
     void reset();
 

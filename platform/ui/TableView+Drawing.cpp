@@ -22,7 +22,7 @@ void TableView::drawOverSubviews(GraphicsContext& context, gfx::Rect) const {
     const gfx::Color color = gfx::Color::rgb255(200, 199, 204);
     double line = context.hairline();
     // Along each cell as it shows, so a separator moves, and is drawn again, with its cell.
-    for (const auto& [indexPath, cell] : m_visibleCells) {
+    for (const auto& [indexPath, cell] : cellsShown()) {
         if (cell->isHidden())
             continue;
         gfx::Rect frame = cell->presentationFrame();

@@ -13,7 +13,7 @@ double usableHeight(double height) {
 
 } // namespace
 
-TableView::TableView(gfx::Rect frame) : ScrollView(frame) {
+TableView::TableView(gfx::Rect frame) : CellScrollView(frame) {
     // The first layout loads the rows, whatever the size.
     setNeedsLayout();
 }
@@ -91,14 +91,14 @@ std::size_t TableView::numberOfRowsInSection(std::size_t section) {
     return section < m_sections.size() ? m_sections[section].rowHeights.size() : 0;
 }
 
-bool TableView::contains(IndexPath indexPath) const {
+bool TableView::hasIndexPath(IndexPath indexPath) const {
     return indexPath.section < m_sections.size() &&
            indexPath.row < m_sections[indexPath.section].rowHeights.size();
 }
 
 gfx::Rect TableView::rectForRowAtIndexPath(IndexPath indexPath) {
     loadIfNeeded();
-    if (!contains(indexPath))
+    if (!hasIndexPath(indexPath))
         return {};
     auto& section = m_sections[indexPath.section];
     return {0, section.rowTops[indexPath.row], bounds().width(), section.rowHeights[indexPath.row]};
@@ -146,69 +146,15 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(gfx::Point point) {
 
 // Cells
 
-void TableView::registerCellFactory(const std::string& reuseIdentifier, CellFactory factory) {
-    if (factory)
-        m_cellFactories[reuseIdentifier] = std::move(factory);
-    else
-        m_cellFactories.erase(reuseIdentifier);
-}
-
-std::shared_ptr<TableViewCell>
-TableView::dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier) {
-    auto it = m_reusePool.find(reuseIdentifier);
-    if (it == m_reusePool.end() || it->second.empty())
-        return nullptr;
-    auto cell = std::move(it->second.back());
-    it->second.pop_back();
-    cell->prepareForReuse();
-    return cell;
-}
-
 std::shared_ptr<TableViewCell>
 TableView::dequeueReusableCellWithIdentifier_forIndexPath(const std::string& reuseIdentifier, IndexPath) {
     if (auto cell = dequeueReusableCellWithIdentifier(reuseIdentifier))
         return cell;
-    if (auto it = m_cellFactories.find(reuseIdentifier); it != m_cellFactories.end()) {
-        if (auto cell = it->second(reuseIdentifier))
+    if (auto factory = reusePool().factory(reuseIdentifier)) {
+        if (auto cell = (*factory)(reuseIdentifier))
             return cell;
     }
     return std::make_shared<TableViewCell>(reuseIdentifier);
-}
-
-void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
-    cell->removeFromSuperview();
-    // A cell without an identifier cannot be asked for again; it simply goes.
-    if (cell->reuseIdentifier().empty())
-        return;
-    auto& pool = m_reusePool[cell->reuseIdentifier()];
-    pool.push_back(std::move(cell));
-}
-
-std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) const {
-    auto it = m_visibleCells.find(indexPath);
-    return it == m_visibleCells.end() ? nullptr : it->second;
-}
-
-std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-    for (auto& [indexPath, visible] : m_visibleCells) {
-        if (visible.get() == &cell)
-            return indexPath;
-    }
-    return std::nullopt;
-}
-
-std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (auto& entry : m_visibleCells)
-        cells.push_back(entry.second);
-    return cells;
-}
-
-std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
-    std::vector<IndexPath> rows;
-    for (auto& entry : m_visibleCells)
-        rows.push_back(entry.first);
-    return rows;
 }
 
 // Layout
@@ -224,11 +170,7 @@ void TableView::layoutVisibleCells() {
     m_layingOut = true;
     if (m_reloadRequested) {
         m_reloadRequested = false;
-        for (auto& entry : m_visibleCells)
-            enqueue(entry.second);
-        m_visibleCells.clear();
-        m_selectedRow.reset();
-        m_touchedRow.reset();
+        removeAllCells();
         loadGeometry();
         keepContentOffsetInRange();
     } else {
@@ -236,33 +178,13 @@ void TableView::layoutVisibleCells() {
     }
     setContentSize({bounds().width(), m_contentHeight});
 
-    auto wanted = rowsInRect(bounds());
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            ++it;
-        } else {
-            enqueue(it->second);
-            it = m_visibleCells.erase(it);
-        }
-    }
     auto dataSource = this->dataSource();
-    for (auto& indexPath : wanted) {
-        auto cell = cellForRowAtIndexPath(indexPath);
-        if (!cell) {
-            if (dataSource)
-                cell = dataSource->tableView_cellForRowAtIndexPath(*this, indexPath);
-            if (!cell)
-                cell = std::make_shared<TableViewCell>();
-            // A data source that hands out a cell already showing another row moves it here.
-            if (auto shown = indexPathForCell(*cell))
-                m_visibleCells.erase(*shown);
-            cell->setSelected(m_selectedRow == indexPath);
-            insertSubview(cell, 0);
-            m_visibleCells[indexPath] = cell;
-        }
-        cell->setFrame(rectForRowAtIndexPath(indexPath));
-        cell->layoutIfNeeded();
-    }
+    showCells(
+        rowsInRect(bounds()),
+        [&](IndexPath indexPath) {
+            return dataSource ? dataSource->tableView_cellForRowAtIndexPath(*this, indexPath) : nullptr;
+        },
+        [&](IndexPath indexPath) { return std::optional(rectForRowAtIndexPath(indexPath)); });
     m_layingOut = false;
     if (m_reloadRequested)
         setNeedsLayout();
@@ -278,7 +200,7 @@ void TableView::scrollToRowAtIndexPath_atScrollPosition_animated(IndexPath index
                                                                  TableViewScrollPosition position,
                                                                  bool animated) {
     loadIfNeeded();
-    if (!contains(indexPath))
+    if (!hasIndexPath(indexPath))
         return;
     gfx::Rect row = rectForRowAtIndexPath(indexPath);
     double height = bounds().height();

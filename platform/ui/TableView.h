@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/ui/CellScrollView.h"
 #include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,14 +36,10 @@ enum class TableViewSeparatorStyle { None, SingleLine };
 // Touches. A finger on a row highlights it (the cell and the delegate hear it); lifting the
 // finger on it selects the row, unhighlights it and tells the delegate. A finger that wanders off,
 // starts dragging the table or is taken by another gesture (a tap recogniser inside a cell) only
-// unhighlights.
-class TableView : public ScrollView {
+// unhighlights. (What it shares with the collection view: see CellScrollView.)
+class TableView : public CellScrollView<TableViewCell, const std::string&> {
 public:
-    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
-
     static constexpr double defaultRowHeight = 44;
-    // How far a finger may move before the touch is no longer a tap on its row, in points.
-    static constexpr double tapMovementLimit = 10;
 
     explicit TableView(gfx::Rect frame = {});
 
@@ -75,22 +70,24 @@ public:
     // 0 for a section that does not exist.
     std::size_t numberOfRowsInSection(std::size_t section);
 
-    // Cells for a reuse identifier: the factory makes them when the pool is empty.
-    void registerCellFactory(const std::string& reuseIdentifier, CellFactory factory);
     // A cell from the pool, or none.
-    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier);
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier) {
+        return reusePool().dequeue(reuseIdentifier);
+    }
     // A cell from the pool, else a new one from the registered factory, else a plain cell with
     // that identifier.
     std::shared_ptr<TableViewCell>
     dequeueReusableCellWithIdentifier_forIndexPath(const std::string& reuseIdentifier, IndexPath indexPath);
 
     // The cell showing the row; none while the row is out of view or does not exist.
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(IndexPath indexPath) const;
-    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(IndexPath indexPath) const {
+        return cellAt(indexPath);
+    }
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const { return indexPathOf(cell); }
     // The row at a point of the content (the table's own coordinates); none between rows.
     std::optional<IndexPath> indexPathForRowAtPoint(gfx::Point point);
-    std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
-    std::vector<IndexPath> indexPathsForVisibleRows() const;
+    std::vector<std::shared_ptr<TableViewCell>> visibleCells() const { return visibleCellList(); }
+    std::vector<IndexPath> indexPathsForVisibleRows() const { return visibleIndexPaths(); }
     // Where the row lies in the content; an empty rectangle for a row that does not exist.
     gfx::Rect rectForRowAtIndexPath(IndexPath indexPath);
 
@@ -99,7 +96,7 @@ public:
     void scrollToRowAtIndexPath_atScrollPosition_animated(IndexPath indexPath,
                                                           TableViewScrollPosition position, bool animated);
 
-    std::optional<IndexPath> indexPathForSelectedRow() const { return m_selectedRow; }
+    std::optional<IndexPath> indexPathForSelectedRow() const { return selectedIndexPath(); }
     void selectRowAtIndexPath(IndexPath indexPath);
     // A cell shows its selection only through its selected state (there is no selection
     // background to fade yet), so an animated deselection looks like an immediate one.
@@ -109,11 +106,6 @@ public:
     // A single-line separator draws a hairline along the bottom of each row shown, over its cell,
     // from a little in from the left edge.
     void drawOverSubviews(GraphicsContext& context, gfx::Rect rect) const override;
-
-    void touchesBegan(const Touch& touch) override;
-    void touchesMoved(const Touch& touch) override;
-    void touchesEnded(const Touch& touch) override;
-    void touchesCancelled(const Touch& touch) override;
 
 protected:
     void contentOffsetDidChange() override;
@@ -130,11 +122,16 @@ private:
 
     void loadIfNeeded();
     void loadGeometry();
-    bool contains(IndexPath indexPath) const;
     std::vector<IndexPath> rowsInRect(gfx::Rect rect) const;
     void layoutVisibleCells();
-    void enqueue(std::shared_ptr<TableViewCell> cell);
-    void endHighlight();
+
+    std::optional<IndexPath> indexPathAtPoint(gfx::Point point) override {
+        return indexPathForRowAtPoint(point);
+    }
+    bool hasIndexPath(IndexPath indexPath) const override;
+    void cellDidHighlight(IndexPath indexPath) override;
+    void cellDidUnhighlight(IndexPath indexPath) override;
+    void cellWasTapped(IndexPath indexPath) override;
 
     std::weak_ptr<TableViewDataSource> m_dataSource;
     std::weak_ptr<TableViewDelegate> m_delegate;
@@ -149,14 +146,6 @@ private:
     bool m_layingOut = false;
     std::vector<Section> m_sections;
     double m_contentHeight = 0;
-
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visibleCells;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>, std::less<>> m_reusePool;
-    std::map<std::string, CellFactory, std::less<>> m_cellFactories;
-
-    std::optional<IndexPath> m_selectedRow;
-    std::optional<IndexPath> m_touchedRow;
-    gfx::Point m_touchStart;
 };
 
 } // namespace ui

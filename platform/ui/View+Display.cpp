@@ -33,11 +33,7 @@ gfx::Rect toSuperviewShown(const View& view, const gfx::Rect& rect) {
 std::optional<gfx::Rect> unite(std::optional<gfx::Rect> a, const gfx::Rect& b) {
     if (b.isEmpty())
         return a;
-    if (!a)
-        return b;
-    double x1 = std::min(a->minX(), b.minX()), y1 = std::min(a->minY(), b.minY());
-    double x2 = std::max(a->maxX(), b.maxX()), y2 = std::max(a->maxY(), b.maxY());
-    return gfx::Rect{x1, y1, x2 - x1, y2 - y1};
+    return a ? a->united(b) : b;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace feedback {
 
@@ -25,18 +24,14 @@ constexpr double minimumBubbleHeight = 36;
 // Bubbles leave the rest of the row free, so who wrote what shows at a glance.
 constexpr double maximumBubbleFraction = 0.7;
 
-double ceilToPixel(double points) {
-    double scale = ui::Screen::main().scale();
-    return std::ceil(points * scale - 1e-9) / scale;
-}
-
 gfx::Size measureText(const std::string& text, double width) {
     if (text.empty())
         return {0, 0};
     ui::TextLayout layout(text, ui::Font::systemFont(MessageBubbleCell::messageFontSize), width, 0,
                           ui::TextAlignment::Natural);
     gfx::Size size = layout.size();
-    return {ceilToPixel(std::min(size.width, width)), ceilToPixel(size.height)};
+    const ui::Screen& screen = ui::Screen::main();
+    return {screen.ceilToPixel(std::min(size.width, width)), screen.ceilToPixel(size.height)};
 }
 
 // The image's size in points, made smaller (never larger) to fit a square of the limit.

@@ -15,16 +15,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Unreserved and reserved characters; "%" is checked separately, "[" and "]" belong to hosts.
 bool isUrlCharacter(char c) {
     return isAlpha(c) || isDigit(c) || (c != 0 && std::strchr("-._~:/?#@!$&'()*+,;=", c) != nullptr);
@@ -80,7 +70,8 @@ std::optional<URL> URL::withString(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '%') {
-            if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+            if (i + 2 >= text.size() || core::Strings::hexDigitValue(text[i + 1]) < 0 ||
+                core::Strings::hexDigitValue(text[i + 2]) < 0)
                 return std::nullopt;
             i += 2;
         } else if (!isUrlCharacter(c) && c != '[' && c != ']') {
@@ -148,19 +139,8 @@ std::optional<URL::QueryItems> URL::queryItems() const {
 }
 
 std::optional<std::string> URL::percentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
-            return std::nullopt;
-        out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-        i += 2;
-    }
-    if (!core::Strings::isValidUtf8(out))
+    auto out = core::Strings::percentDecoded(text, core::Strings::MalformedEscape::Fail);
+    if (!out || !core::Strings::isValidUtf8(*out))
         return std::nullopt;
     return out;
 }

@@ -55,6 +55,29 @@ TEST(StringsTest, PercentEscapingInGb18030) {
     EXPECT_EQ(Strings::percentEscaped("x", "NO-SUCH-ENCODING"), std::nullopt);
 }
 
+TEST(StringsTest, PercentDecodingFailsOrKeepsAMalformedEscape) {
+    using Malformed = Strings::MalformedEscape;
+    struct Case {
+        const char* text;
+        std::optional<std::string> failing, keeping;
+    };
+    const Case cases[] = {
+        {"a%20b+c", "a b+c", "a b+c"},
+        {"%e7%8C%AB", "猫", "猫"},
+        {"%41%", std::nullopt, "A%"},
+        {"%4", std::nullopt, "%4"},
+        {"%g1%41", std::nullopt, "%g1A"},
+        {"100%%41", std::nullopt, "100%A"},
+        // Bytes come out as they are, UTF-8 or not.
+        {"%FF", "\xff", "\xff"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Strings::percentDecoded(c.text, Malformed::Fail), c.failing) << c.text;
+        EXPECT_EQ(Strings::percentDecoded(c.text, Malformed::Keep), c.keeping) << c.text;
+    }
+}
+
 TEST(StringsTest, Lowercase) {
     EXPECT_EQ(Strings::lowercase("A.GIF"), "a.gif");
     EXPECT_EQ(Strings::lowercase("表情ÄB"), "表情äb");

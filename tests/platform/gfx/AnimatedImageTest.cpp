@@ -163,18 +163,23 @@ TEST(AnimatedImage, FramesOffTheScreenDisposingToPreviousLeaveTheCanvasAlone) {
 
 // Frames must come out the same however the cache makes the player go back and compose again,
 // including a first frame that disposes to previous and a loop that restarts from the poster.
-TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
+// Six 4 x 3 frames with every disposal; frames 0 and 3 dispose to previous.
+core::Data mixedDisposalGif() {
     GifFrame sparkle{1, 1, 2, 1, {W, T}};
     sparkle.disposal = Disposal::Background;
     sparkle.transparentIndex = T;
-    auto bytes = GifBuilder(4, 3, kPalette)
-                     .frame(rect(0, 0, 2, 3, R, Disposal::Previous))
-                     .frame(rect(2, 0, 2, 3, G))
-                     .frame(sparkle)
-                     .frame(rect(0, 1, 4, 1, B, Disposal::Previous))
-                     .frame(rect(1, 0, 1, 3, W, Disposal::Background))
-                     .frame(rect(3, 2, 1, 1, R))
-                     .build();
+    return GifBuilder(4, 3, kPalette)
+        .frame(rect(0, 0, 2, 3, R, Disposal::Previous))
+        .frame(rect(2, 0, 2, 3, G))
+        .frame(sparkle)
+        .frame(rect(0, 1, 4, 1, B, Disposal::Previous))
+        .frame(rect(1, 0, 1, 3, W, Disposal::Background))
+        .frame(rect(3, 2, 1, 1, R))
+        .build();
+}
+
+TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
+    auto bytes = mixedDisposalGif();
     auto reference = AnimatedImage::withGifData(bytes);
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->frameCacheLimit(), 6u);
@@ -210,6 +215,77 @@ TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
                 EXPECT_EQ(pixelsOf(*image->imageAtIndex(i)), expected[i]) << "jump to " << i;
         }
     }
+}
+
+TEST(AnimatedImage, AnImageNoViewShowsKeepsOnlyTheFrameItStandsOnAndPlaysOnFromIt) {
+    auto bytes = mixedDisposalGif();
+    auto reference = AnimatedImage::withGifData(bytes);
+    ASSERT_TRUE(reference);
+    std::vector<std::vector<std::uint32_t>> expected;
+    for (std::size_t i = 0; i < 6; ++i)
+        expected.push_back(pixelsOf(*reference->imageAtIndex(i)));
+    const std::size_t frameBytes = 4 * 3 * 4 + AnimatedImage::kFrameOverheadBytes;
+
+    struct Case {
+        std::size_t stoppedAt;
+        std::size_t decodesForNext; // without predrawing
+    };
+    // Going on costs one frame, except after a frame that disposes to previous (the area it
+    // saved went with the canvas: composed again from the poster) and before the poster.
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 4}, {4, 1}, {5, 0}};
+    for (auto predrawing : {AnimatedImage::Predrawing::Off, AnimatedImage::Predrawing::On}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "stopped at " << c.stoppedAt << " predrawing "
+                                            << (predrawing == AnimatedImage::Predrawing::On));
+            auto image = AnimatedImage::withGifData(bytes, 0, predrawing);
+            ASSERT_TRUE(image);
+            image->beginShowing();
+            for (std::size_t i = 0; i <= c.stoppedAt; ++i)
+                ASSERT_TRUE(image->imageAtIndex(i));
+            image->endShowing();
+            EXPECT_EQ(image->showingCount(), 0u);
+            EXPECT_LE(image->cachedFrameBytes(), frameBytes);
+
+            image->beginShowing();
+            std::size_t before = image->decodedFrameCount();
+            std::size_t next = (c.stoppedAt + 1) % 6;
+            auto frame = image->imageAtIndex(next);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(pixelsOf(*frame), expected[next]);
+            if (predrawing == AnimatedImage::Predrawing::Off) {
+                EXPECT_EQ(image->decodedFrameCount() - before, c.decodesForNext);
+            }
+            // And on through two more loops, the frames as they always are.
+            for (std::size_t step = 1; step <= 12; ++step) {
+                std::size_t i = (next + step) % 6;
+                auto later = image->imageAtIndex(i);
+                ASSERT_TRUE(later);
+                EXPECT_EQ(pixelsOf(*later), expected[i]) << "frame " << i;
+            }
+            EXPECT_EQ(image->cachedFrameBytes(), 6 * frameBytes); // the cache fills again
+        }
+    }
+}
+
+TEST(AnimatedImage, FramesStayWhileAnyViewStillShowsTheImage) {
+    auto image = AnimatedImage::withGifData(bigScreenGif(20, 8));
+    ASSERT_TRUE(image);
+    const std::size_t frameBytes = 20 * 20 * 4 + AnimatedImage::kFrameOverheadBytes;
+    image->beginShowing();
+    image->beginShowing();
+    for (std::size_t i = 0; i < 8; ++i)
+        ASSERT_TRUE(image->imageAtIndex(i));
+    EXPECT_EQ(image->cachedFrameBytes(), 8 * frameBytes);
+
+    image->endShowing();
+    EXPECT_EQ(image->cachedFrameBytes(), 8 * frameBytes);
+    image->endShowing();
+    EXPECT_EQ(image->cachedFrameBytes(), frameBytes);
+    // An unmatched end is ignored; the next showing counts from nothing.
+    image->endShowing();
+    EXPECT_EQ(image->showingCount(), 0u);
+    image->beginShowing();
+    EXPECT_EQ(image->showingCount(), 1u);
 }
 
 TEST(AnimatedImage, CreationDecodesOnlyTheFirstFrame) {

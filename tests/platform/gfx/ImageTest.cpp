@@ -43,6 +43,22 @@ TEST(Image, AnEmptyImageIsAValidImageThatDrawsAndEncodesToNothing) {
     EXPECT_EQ(gfx::ImageEncoder::jpeg(*empty, 1.0), std::nullopt);
 }
 
+TEST(Image, AnotherScaleSharesThePixelsAndChangesTheSizeInPoints) {
+    auto image = filled(240, 120, kRed)->resizableImageWithCapInsets({1, 1, 1, 1});
+    struct Case {
+        double scale, kept;
+    };
+    for (Case c : {Case{4, 4}, Case{0.5, 0.5}, Case{0, 1}, Case{-2, 1}, Case{std::nan(""), 1}}) {
+        SCOPED_TRACE(c.scale);
+        auto scaled = image->withScale(c.scale);
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->scale(), c.kept);
+        EXPECT_EQ(scaled->size(), (gfx::Size{240 / c.kept, 120 / c.kept}));
+        EXPECT_EQ(scaled->pixels(), image->pixels());
+        EXPECT_FALSE(scaled->isResizable());
+    }
+}
+
 TEST(Image, CapInsetsAreNeverNegative) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();

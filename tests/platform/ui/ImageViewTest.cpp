@@ -5,6 +5,7 @@
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
 
+#include <functional>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <vector>
@@ -194,6 +195,78 @@ TEST_F(ImageViewTest, APlayingViewThatIsLetGoStopsItsTimer) {
     advance(1); // no timer left pointing at it
 }
 
+TEST_F(ImageViewTest, AViewThatStopsShowingItsGifLetsTheImageDropItsFrames) {
+    using testing_support::TestWindow;
+    const std::size_t frameBytes = 4 * 4 * 4 + gfx::AnimatedImage::kFrameOverheadBytes;
+    struct Case {
+        const char* how;
+        std::function<void(std::shared_ptr<ui::ImageView>&, std::shared_ptr<TestWindow>&)> stop;
+    };
+    const Case cases[] = {
+        {"leaves the window", [](auto& shown, auto&) { shown->removeFromSuperview(); }},
+        {"its parent leaves the window",
+         [](auto& shown, auto& host) {
+             auto parent = std::make_shared<ui::View>();
+             host->addSubview(parent);
+             parent->addSubview(shown);
+             EXPECT_EQ(shown->animatedImage()->showingCount(), 1u);
+             parent->removeFromSuperview();
+         }},
+        {"hides", [](auto& shown, auto&) { shown->setHidden(true); }},
+        {"clears its image", [](auto& shown, auto&) { shown->setImage(nullptr); }},
+        {"takes a still image",
+         [](auto& shown, auto&) { shown->setImage(gfx::Image::fromPixels(1, 1, {0xff000000u})); }},
+        {"takes another GIF",
+         [this](auto& shown, auto&) {
+             shown->setAnimatedImage(gif({10, 10}, 0));
+         }},
+        {"goes away with its window",
+         [](auto& shown, auto& host) {
+             shown.reset();
+             host.reset();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto host = TestWindow::make();
+        auto image = gif({10, 10, 10, 10, 10}, 0);
+        auto shown = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 60, 60});
+        host->addSubview(shown);
+        shown->setAnimatedImage(image);
+        EXPECT_EQ(image->showingCount(), 1u);
+        advance(0.35);
+        EXPECT_GE(image->cachedFrameBytes(), 3 * frameBytes);
+
+        c.stop(shown, host);
+        EXPECT_EQ(image->showingCount(), 0u);
+        EXPECT_LE(image->cachedFrameBytes(), frameBytes);
+    }
+}
+
+TEST_F(ImageViewTest, AGifShownAgainPlaysOnAndOneStillShownKeepsItsFrames) {
+    const std::size_t frameBytes = 4 * 4 * 4 + gfx::AnimatedImage::kFrameOverheadBytes;
+    auto image = gif({10, 10, 10, 10, 10}, 0);
+    auto other = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 60, 60});
+    window->addSubview(view);
+    window->addSubview(other);
+    view->setAnimatedImage(image);
+    other->setAnimatedImage(image);
+    advance(0.35);
+    EXPECT_EQ(image->showingCount(), 2u);
+    view->removeFromSuperview();
+    EXPECT_GE(image->cachedFrameBytes(), 3 * frameBytes); // the other view still plays it
+
+    other->removeFromSuperview();
+    EXPECT_LE(image->cachedFrameBytes(), frameBytes);
+    window->addSubview(view);
+    std::size_t at = view->currentFrameIndex();
+    advance(0.1);
+    EXPECT_EQ(view->currentFrameIndex(), at + 1);
+    EXPECT_EQ(colourIndex(view->displayedImage()), static_cast<int>((at + 1) % 3));
+    advance(0.5);
+    EXPECT_EQ(image->cachedFrameBytes(), 5 * frameBytes);
+}
+
 // Drawing: a 100 x 100 white window at scale 2.
 class ImageViewDrawingTest : public testing_support::UITestEnvironment {
 protected:
@@ -257,7 +330,8 @@ TEST_F(ImageViewDrawingTest, AResizableImageKeepsItsCornersAndStretchesBetweenTh
         for (int x = 0; x < 30; ++x)
             if ((x < 10 || x >= 20) && (y < 10 || y >= 20))
                 pixels[static_cast<std::size_t>(y) * 30 + x] = 0xffff0000u;
-    auto image = gfx::Image::fromPixels(30, 30, std::move(pixels), 2)->resizableImageWithCapInsets({5, 5, 5, 5});
+    auto image =
+        gfx::Image::fromPixels(30, 30, std::move(pixels), 2)->resizableImageWithCapInsets({5, 5, 5, 5});
     auto view = std::make_shared<ui::ImageView>(gfx::Rect{10, 10, 80, 40});
     view->setImage(image);
     window->addSubview(view);

@@ -18,3 +18,18 @@ TEST(ScreenTest, DefaultsToAPhoneAndKeepsOnlyUsableScales) {
     screen.reset();
     EXPECT_EQ(screen.scale(), 2);
 }
+
+TEST(ScreenTest, LengthsRoundUpToWholePixelsBarRoundingError) {
+    ui::Screen& screen = ui::Screen::main();
+    struct Case {
+        double scale, points, rounded;
+    };
+    const Case cases[] = {
+        {2, 10.2, 10.5}, {2, 10.5, 10.5}, {2, 10.5 + 1e-12, 10.5}, {3, 0.1, 1.0 / 3}, {1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        screen.setScale(c.scale);
+        EXPECT_DOUBLE_EQ(screen.ceilToPixel(c.points), c.rounded) << c.scale << " " << c.points;
+    }
+    screen.reset();
+}

@@ -1,11 +1,12 @@
-#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ReusableCell.h"
 
 namespace ui {
 
-CollectionViewCell::CollectionViewCell(gfx::Rect frame)
-    : View(frame), m_contentView(std::make_shared<View>(gfx::Rect{{0, 0}, frame.size})) {}
+ReusableCell::ReusableCell(std::string reuseIdentifier, gfx::Rect frame)
+    : View(frame), m_reuseIdentifier(std::move(reuseIdentifier)),
+      m_contentView(std::make_shared<View>(gfx::Rect{{0, 0}, frame.size})) {}
 
-void CollectionViewCell::ensureContentView() {
+void ReusableCell::ensureContentView() {
     // A view takes subviews only once a std::shared_ptr holds it, which is after construction.
     if (!m_contentViewAdded && !weak_from_this().expired()) {
         m_contentViewAdded = true;
@@ -14,25 +15,25 @@ void CollectionViewCell::ensureContentView() {
     }
 }
 
-const std::shared_ptr<View>& CollectionViewCell::contentView() {
+const std::shared_ptr<View>& ReusableCell::contentView() {
     ensureContentView();
     return m_contentView;
 }
 
-void CollectionViewCell::setHighlighted(bool highlighted) {
+void ReusableCell::setHighlighted(bool highlighted) {
     m_highlighted = highlighted;
 }
 
-void CollectionViewCell::setSelected(bool selected) {
+void ReusableCell::setSelected(bool selected) {
     m_selected = selected;
 }
 
-void CollectionViewCell::prepareForReuse() {
+void ReusableCell::prepareForReuse() {
     setHighlighted(false);
     setSelected(false);
 }
 
-void CollectionViewCell::layoutSubviews() {
+void ReusableCell::layoutSubviews() {
     ensureContentView();
     m_contentView->setFrame(bounds());
 }

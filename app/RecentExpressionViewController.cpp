@@ -1,0 +1,105 @@
+#include "app/RecentExpressionViewController.h"
+
+#include "app/AlertGuideManager.h"
+#include "app/ExpressionPreviewCell.h"
+#include "app/ExpressionShareView.h"
+#include "app/LocalExpressionInfo.h"
+#include "app/StickerGridLayout.h"
+#include "platform/core/FileManager.h"
+#include "platform/core/Path.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr double cellSide = 60;
+constexpr double edgeInset = 20;
+
+double screenWidth() {
+    return ui::Screen::main().bounds().width();
+}
+
+} // namespace
+
+void RecentExpressionViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    auto list = ExpressionDataManager::sharedInstance()->recentExps();
+    setRecentExps(list);
+    m_shownExps = list ? *list : ExpressionDataManager::RecentList();
+    bool empty = m_shownExps.empty();
+    if (auto placeholder = noContentView())
+        placeholder->setHidden(!empty);
+    if (auto grid = collectionView()) {
+        grid->setHidden(empty);
+        grid->reloadData();
+    }
+}
+
+void RecentExpressionViewController::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+}
+
+std::optional<std::string> RecentExpressionViewController::shownPathAt(ui::IndexPath indexPath) const {
+    const auto& folder = ExpressionDataManager::sharedInstance()->expFolderPath();
+    if (indexPath.row >= m_shownExps.size() || !folder)
+        return std::nullopt;
+    return core::Path::appendingComponent(*folder, m_shownExps[indexPath.row]);
+}
+
+std::size_t RecentExpressionViewController::collectionView_numberOfItemsInSection(ui::CollectionView&,
+                                                                                  std::size_t) {
+    return m_shownExps.size();
+}
+
+std::shared_ptr<ui::CollectionViewCell>
+RecentExpressionViewController::collectionView_cellForItemAtIndexPath(ui::CollectionView& collectionView,
+                                                                      ui::IndexPath indexPath) {
+    auto cell = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(cellIdentifier, indexPath);
+    auto sticker = std::dynamic_pointer_cast<ExpressionPreviewCell>(cell);
+    if (!sticker)
+        return cell;
+    auto path = shownPathAt(indexPath);
+    bool isGif = path && LocalExpressionInfo::isGifName(*path);
+    // Read from disk at every set-up.
+    std::optional<core::Data> bytes = path ? core::FileManager::readFile(*path) : std::nullopt;
+    sticker->setImageData_isGif(bytes, isGif);
+    return cell;
+}
+
+void RecentExpressionViewController::collectionView_didSelectItemAtIndexPath(
+    ui::CollectionView& collectionView, ui::IndexPath indexPath) {
+    collectionView.deselectItemAtIndexPath_animated(indexPath, true);
+    p_showShareView(shownPathAt(indexPath));
+}
+
+void RecentExpressionViewController::p_showShareView(const std::optional<std::string>& path) {
+    auto window = AlertGuideManager::sharedInstance()->window();
+    if (!path || !window)
+        return;
+    // The window owns the panel while it shows; the screen keeps no reference to it.
+    auto panel = ExpressionShareView::initWithFrame(window->bounds());
+    panel->showInView_imagePath(window, *path);
+}
+
+std::optional<gfx::Size> RecentExpressionViewController::collectionView_layout_sizeForItemAtIndexPath(
+    ui::CollectionView&, ui::CollectionViewFlowLayout&, ui::IndexPath) {
+    return gfx::Size{cellSide, cellSide};
+}
+
+std::optional<double>
+RecentExpressionViewController::collectionView_layout_minimumLineSpacingForSectionAtIndex(
+    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
+    return StickerGridLayout::lineSpacing;
+}
+
+std::optional<double>
+RecentExpressionViewController::collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
+    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
+    return StickerGridLayout::spacing(screenWidth());
+}
+
+std::optional<gfx::EdgeInsets> RecentExpressionViewController::collectionView_layout_insetForSectionAtIndex(
+    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
+    double s = StickerGridLayout::spacing(screenWidth());
+    return gfx::EdgeInsets{edgeInset, s, edgeInset, s};
+}

@@ -182,7 +182,12 @@ BENCHMARK(BM_AnimatedGrid_desktop)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(3);
-BENCHMARK(BM_AnimatedGrid_renderer)->Name("AnimatedGrid/renderer")->MeasureProcessCPUTime()->MinTime(3);
+// The same measures on both sides, so that their names pair up in the ratio.
+BENCHMARK(BM_AnimatedGrid_renderer)
+    ->Name("AnimatedGrid/renderer")
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(3);
 BENCHMARK(BM_IdleWindow_desktop)
     ->Name("IdleWindow/desktop")
     ->MeasureProcessCPUTime()
@@ -205,11 +210,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop_bench: the display could not be opened\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    gfx_bench::RatioReporter reporter({{"desktop", "renderer", "goal: below 1.3"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return gfx_bench::RatioReporter::runBenchmarks(argc, argv, {{"desktop", "renderer", "goal: below 1.3"}});
 }

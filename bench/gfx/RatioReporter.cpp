@@ -18,7 +18,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.error_occurred)
             continue;
-        std::string name = run.run_name.str();
+        // The name without what the run options add (min_time, process_time, ...), so that the
+        // two sides of a pair meet whatever options each was measured with.
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty())
+            name.append(1, '/').append(run.run_name.args);
         // With --benchmark_repetitions the median stands for the case; otherwise the one run.
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
             m_cpuTimes[name] = run.GetAdjustedCPUTime();

@@ -38,11 +38,36 @@ bool RunLoop::isMainThread() {
 RunLoop::RunLoop() : m_thread(std::this_thread::get_id()), m_clock(std::make_shared<SystemClock>()) {}
 
 void RunLoop::post(Block block) {
+    std::shared_ptr<WakeHandler> wake;
     {
         std::lock_guard lock(m_mutex);
         m_posted.push_back(std::move(block));
+        wake = m_wakeHandler;
     }
     m_wake.notify_all();
+    if (wake && *wake)
+        (*wake)();
+}
+
+void RunLoop::setWakeHandler(WakeHandler handler) {
+    auto shared = handler ? std::make_shared<WakeHandler>(std::move(handler)) : nullptr;
+    std::lock_guard lock(m_mutex);
+    m_wakeHandler = std::move(shared);
+}
+
+void RunLoop::setFrameDriver(FrameDriver driver) {
+    CORE_CHECK(isMainThread(), offMainThread);
+    bool ticking = isTickingFrames();
+    if (ticking)
+        stopFrames();
+    m_frameDriver = std::move(driver);
+    if (ticking)
+        startFrames();
+}
+
+bool RunLoop::hasWaitingWork() const {
+    std::lock_guard lock(m_mutex);
+    return !m_posted.empty() || hasPhaseBlocks();
 }
 
 RunLoop::TimerId RunLoop::schedule(double delay, Block block, double repeatInterval) {
@@ -121,12 +146,22 @@ void RunLoop::setFrameRate(double framesPerSecond) {
 }
 
 void RunLoop::startFrames() {
+    if (m_frameDriver) {
+        m_drivenFrames = true;
+        m_frameDriver(true);
+        return;
+    }
     m_frameOrigin = now();
     m_frameIndex = 0;
     scheduleNextFrame();
 }
 
 void RunLoop::stopFrames() {
+    if (m_drivenFrames) {
+        m_drivenFrames = false;
+        if (m_frameDriver)
+            m_frameDriver(false);
+    }
     if (m_frameTimer != 0)
         cancel(m_frameTimer);
     m_frameTimer = 0;
@@ -329,7 +364,11 @@ void RunLoop::reset() {
         posted.swap(m_posted);
         m_stopped = false;
         m_clock = std::make_shared<SystemClock>();
+        m_wakeHandler.reset();
     }
+    auto frameDriver = std::move(m_frameDriver);
+    m_frameDriver = nullptr;
+    m_drivenFrames = false;
     auto timers = std::move(m_timers);
     auto observers = std::move(m_observers);
     auto phaseBlocks = std::move(m_phaseBlocks);

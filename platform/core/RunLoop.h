@@ -53,6 +53,12 @@ enum class TurnPhase {
 // observer there that draws only when it has marked something. Either way it runs after the
 // layout pass of the same turn and sees the presentation values of the frame.
 //
+// Driven from outside. A desktop drives the loop from its own main loop: a wake handler hears
+// of every post (from any thread) so that a loop asleep in its own poll wakes for the turn;
+// hasWaitingWork() and nextTimerDue() tell it when the next turn is due; and a frame driver takes
+// over the frames: instead of timers on the loop's own grid, it is told when frames start and
+// stop and runs a turn (runOnce) at each frame of its own clock, the display's.
+//
 // Time comes from an injectable clock. With a VirtualClock, advance(seconds) moves time forward
 // timer by timer (frame ticks included), setting the clock to each timer's exact due time before
 // firing it, so a test sees precisely what has happened by a given moment, frame by frame.
@@ -87,11 +93,21 @@ public:
     ObserverId addTurnObserver(TurnPhase phase, Block observer);
     void removeTurnObserver(ObserverId observer);
 
+    // Outside drivers (see above). The wake handler is called on the posting thread, after the
+    // block is queued; the frame driver on the main thread, with true when frames start and false
+    // when they stop (a driver set while frames run takes them over at once).
+    using WakeHandler = std::function<void()>;
+    using FrameDriver = std::function<void(bool ticking)>;
+    void setWakeHandler(WakeHandler handler);
+    void setFrameDriver(FrameDriver driver);
+    // Whether a turn has work waiting for it now: posted blocks or blocks asked for a phase.
+    bool hasWaitingWork() const;
+
     // Frame ticks per second while something animates. Rates that are not positive numbers are
     // refused.
     double frameRate() const { return m_frameRate; }
     void setFrameRate(double framesPerSecond);
-    bool isTickingFrames() const { return m_frameTimer != 0; }
+    bool isTickingFrames() const { return m_frameTimer != 0 || m_drivenFrames; }
 
     double now() const;
     std::shared_ptr<Clock> clock() const;
@@ -109,8 +125,8 @@ public:
     void run();
     void stop();
 
-    // Drops every posted block, timer, phase block and observer, and restores the real clock
-    // and the default frame rate (test isolation).
+    // Drops every posted block, timer, phase block, observer and outside driver, and restores
+    // the real clock and the default frame rate (test isolation).
     void reset();
 
 private:
@@ -146,6 +162,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Block> m_posted;
     bool m_stopped = false;
+    std::shared_ptr<WakeHandler> m_wakeHandler;
 
     std::shared_ptr<Clock> m_clock;
     std::set<std::pair<double, TimerId>> m_queue;
@@ -158,6 +175,8 @@ private:
     TimerId m_frameTimer = 0;
     double m_frameOrigin = 0;
     double m_frameIndex = 0;
+    FrameDriver m_frameDriver;
+    bool m_drivenFrames = false;
 };
 
 } // namespace core

@@ -92,7 +92,7 @@ void Application::resignActive() {
 }
 
 void Application::becomeActive() {
-    if (m_state == ApplicationState::Active)
+    if (m_terminated || m_state != ApplicationState::Inactive)
         return;
     m_state = ApplicationState::Active;
     deliver(&ApplicationDelegate::applicationDidBecomeActive, ApplicationDidBecomeActiveNotification);

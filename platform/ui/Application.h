@@ -59,6 +59,8 @@ enum class ApplicationState { Active, Inactive, Background };
 //   enterBackground: will-resign-active (when active), did-enter-background.
 //   enterForeground: will-enter-foreground, did-become-active.
 //   terminate: whatever enterBackground would deliver, then will-terminate; once per run.
+//   resignActive / becomeActive: will-resign-active / did-become-active, as focus leaves and
+//     comes back while the app is in the foreground.
 // A call that does not fit the current state (entering the background twice) does nothing.
 //
 // Windows. The application lists its windows weakly (whoever made a window owns it) and knows
@@ -110,6 +112,11 @@ public:
     void enterBackground();
     void enterForeground();
     void terminate();
+    // Focus, as a desktop window has it: losing it, an active app resigns active (will resign
+    // active); regaining it, an inactive one becomes active again (did become active). Neither
+    // changes an app in the background or one that has terminated.
+    void resignActive();
+    void becomeActive();
     // Every view controller of every window hears didReceiveMemoryWarning, then the observers of
     // ApplicationDidReceiveMemoryWarningNotification.
     void deliverMemoryWarning();
@@ -161,8 +168,6 @@ private:
     Application() = default;
     void makeKeyWindow(std::shared_ptr<Window> window);
     void deliver(void (ApplicationDelegate::*callback)(Application&), const std::string& notification);
-    void resignActive();
-    void becomeActive();
     // Runs the block on a later turn of the main run loop unless the application is reset first.
     void postInbound(std::function<void(Application&)> block);
     void deliverURL(const net::URL& url, const core::Value::Dictionary& options);

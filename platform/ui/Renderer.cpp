@@ -282,6 +282,14 @@ std::shared_ptr<gfx::Image> Renderer::image() const {
     return gfx::Image::fromPixels(s.width, s.height, std::move(pixels), s.scale);
 }
 
+Renderer::Backing Renderer::backing() const {
+    const State& s = *m_state;
+    if (!s.backing)
+        return {};
+    return {cairo_image_surface_get_data(s.backing), s.width, s.height,
+            cairo_image_surface_get_stride(s.backing), s.scale};
+}
+
 void Renderer::drawTree(const View& root, GraphicsContext& context) {
     drawView(root, context, true);
 }

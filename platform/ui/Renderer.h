@@ -63,6 +63,17 @@ public:
 
     // The backing surface as an image at the screen's scale; none before the first display.
     std::shared_ptr<gfx::Image> image() const;
+    // The backing surface's own pixels, in the image's format (rows of stride bytes), for a
+    // driver that copies what changed to the screen without copying the whole: valid until the
+    // next display; null pixels before the first.
+    struct Backing {
+        const unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        int stride = 0;
+        double scale = 1;
+    };
+    Backing backing() const;
 
     // Draws the whole tree as it shows now into any context, whose coordinates are the window's.
     static void drawTree(const View& root, GraphicsContext& context);

@@ -45,7 +45,11 @@ public:
         std::vector<std::string> environment;
         for (char** entry = environ; *entry; ++entry) {
             std::string_view variable(*entry);
-            if (variable.rfind("STICKERS_HOME=", 0) != 0 && variable.rfind("STICKERS_BUNDLE=", 0) != 0)
+            // No display either: these runs are the headless app's.
+            bool left = variable.rfind("STICKERS_HOME=", 0) == 0 ||
+                        variable.rfind("STICKERS_BUNDLE=", 0) == 0 || variable.rfind("DISPLAY=", 0) == 0 ||
+                        variable.rfind("WAYLAND_DISPLAY=", 0) == 0;
+            if (!left)
                 environment.emplace_back(*entry);
         }
         environment.push_back("STICKERS_HOME=" + home);

@@ -156,6 +156,49 @@ TEST_F(RunLoopTest, AnimationObserversMakeTheLoopTickAtTheFrameRateAndNothingEls
     loop.removeTurnObserver(display);
 }
 
+// An outside driver: the wake handler hears every post, from any thread; a frame driver takes the
+// frames over from the loop's own timers (at once when frames already run) and hands them back
+// when it goes; reset drops both.
+TEST_F(RunLoopTest, OutsideDriversHearOfPostsAndTakeOverTheFrames) {
+    std::atomic<int> wakes{0};
+    loop.setWakeHandler([&] { ++wakes; });
+    EXPECT_FALSE(loop.hasWaitingWork());
+    std::thread([&] { loop.post([] {}); }).join();
+    loop.post([] {});
+    EXPECT_EQ(wakes, 2);
+    EXPECT_TRUE(loop.hasWaitingWork());
+    loop.runOnce();
+    EXPECT_FALSE(loop.hasWaitingWork());
+    loop.runInPhase(core::TurnPhase::Layout, [] {});
+    EXPECT_TRUE(loop.hasWaitingWork());
+    loop.runOnce();
+
+    std::vector<bool> driver;
+    auto tick = loop.addTurnObserver(core::TurnPhase::Animation, [] {});
+    ASSERT_TRUE(loop.nextTimerDue().has_value());
+    loop.setFrameDriver([&](bool ticking) { driver.push_back(ticking); });
+    EXPECT_EQ(driver, std::vector<bool>{true});
+    EXPECT_TRUE(loop.isTickingFrames());
+    EXPECT_EQ(loop.nextTimerDue(), std::nullopt) << "no frame timers of its own";
+    loop.removeTurnObserver(tick);
+    EXPECT_EQ(driver, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(loop.isTickingFrames());
+
+    tick = loop.addTurnObserver(core::TurnPhase::Animation, [] {});
+    loop.setFrameDriver(nullptr);
+    EXPECT_EQ(driver, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(loop.isTickingFrames());
+    EXPECT_TRUE(loop.nextTimerDue().has_value()) << "its own frame timers again";
+
+    loop.setFrameDriver([&](bool ticking) { driver.push_back(ticking); });
+    loop.reset();
+    loop.post([] {});
+    EXPECT_EQ(wakes, 2) << "reset drops the wake handler";
+    loop.addTurnObserver(core::TurnPhase::Animation, [] {});
+    EXPECT_EQ(driver.size(), 5u) << "and the frame driver";
+    EXPECT_TRUE(loop.nextTimerDue().has_value());
+}
+
 TEST_F(RunLoopTest, TheLoopKnowsItsThreadAndTimersAreForItAlone) {
     EXPECT_TRUE(RunLoop::isMainThread());
     bool fromWorker = true;

@@ -147,6 +147,33 @@ TEST_F(ApplicationTest, TheLifeCycleReachesTheDelegateThenTheObserversInThePhone
                              "delegate willTerminate", "note ApplicationWillTerminateNotification"}));
 }
 
+// Focus moves an app in the foreground between active and inactive; in the background, or once
+// terminated, it changes nothing.
+TEST_F(ApplicationTest, FocusLostAndRegainedResignsAndBecomesActiveInTheForegroundOnly) {
+    application.finishLaunching(std::nullopt);
+    calls->clear();
+    application.resignActive();
+    application.resignActive();
+    EXPECT_EQ(application.applicationState(), ui::ApplicationState::Inactive);
+    application.becomeActive();
+    application.becomeActive();
+    EXPECT_EQ(*calls, (Lines{"delegate willResignActive", "note ApplicationWillResignActiveNotification",
+                             "delegate didBecomeActive", "note ApplicationDidBecomeActiveNotification"}));
+
+    application.enterBackground();
+    calls->clear();
+    application.becomeActive();
+    application.resignActive();
+    EXPECT_EQ(application.applicationState(), ui::ApplicationState::Background);
+    application.enterForeground();
+    application.resignActive();
+    application.terminate();
+    calls->clear();
+    application.becomeActive();
+    EXPECT_EQ(*calls, Lines{});
+    EXPECT_EQ(application.applicationState(), ui::ApplicationState::Background);
+}
+
 TEST_F(ApplicationTest, TerminatingFromTheBackgroundOnlyAnnouncesTheEnd) {
     application.finishLaunching(std::nullopt);
     application.enterBackground();

@@ -1,0 +1,300 @@
+// The desktop backend against a real display server (Xvfb) and real clients: xdotool moves the
+// pointer and presses keys, xclip reads and takes the clipboard, ImageMagick's import takes
+// screenshots. Run by CTest through run-with-display.sh (Xvfb and a session bus of its own).
+
+#include "platform/core/FileManager.h"
+#include "platform/gfx/Image.h"
+#include "tests/fixtures/TempDir.h"
+#include "tests/platform/desktop/DisplayProcess.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using desktop_testing::ChildProcess;
+using desktop_testing::closeWindow;
+using desktop_testing::runCommand;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string testApp = DESKTOP_TEST_APP;
+const std::string stickersApp = STICKERS_BINARY;
+const std::string resources = STICKERS_RESOURCES_DIR;
+const std::string stickerGif = resources + "/表情包/美食/13.gif";
+const std::string stickerPng = resources + "/表情包/美食/14.png";
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The visible top-level window with exactly this title.
+std::string findWindow(const std::string& title) {
+    auto found =
+        runCommand({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, true, 20s);
+    std::istringstream lines(found.output);
+    std::string id;
+    lines >> id;
+    return id;
+}
+
+Geometry windowGeometry(const std::string& id) {
+    auto shell = runCommand({"xdotool", "getwindowgeometry", "--shell", id});
+    Geometry g;
+    std::istringstream lines(shell.output);
+    for (std::string line; std::getline(lines, line);) {
+        auto value = [&](const char* name) { return std::atoi(line.c_str() + std::strlen(name) + 1); };
+        if (line.rfind("X=", 0) == 0)
+            g.x = value("X");
+        else if (line.rfind("Y=", 0) == 0)
+            g.y = value("Y");
+        else if (line.rfind("WIDTH=", 0) == 0)
+            g.width = value("WIDTH");
+        else if (line.rfind("HEIGHT=", 0) == 0)
+            g.height = value("HEIGHT");
+    }
+    return g;
+}
+
+// The pointer's move and the press reach the server in order; --sync would wait in vain for a
+// pointer that is already there.
+void click(const std::string& window, int x, int y) {
+    runCommand(
+        {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+std::shared_ptr<gfx::Image> screenshot(const std::string& window) {
+    auto shot = runCommand({"import", "-window", window, "png:-"});
+    return gfx::Image::withData(core::Data(shot.output.data(), shot.output.size()));
+}
+
+// 0xRRGGBB of an opaque pixel.
+unsigned rgb(const gfx::Image& image, int x, int y) {
+    return image.pixelAt(x, y) & 0xffffffu;
+}
+
+// A screenshot once the window has been drawn: the app says where its views are before its first
+// frame reaches the screen. Black (nothing drawn yet) at the point is waited out for a while.
+std::shared_ptr<gfx::Image> drawnScreenshot(const std::string& window, int x, int y) {
+    std::shared_ptr<gfx::Image> image;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        image = screenshot(window);
+        if (image && x < image->pixelWidth() && y < image->pixelHeight() && rgb(*image, x, y) != 0)
+            break;
+        std::this_thread::sleep_for(100ms);
+    }
+    return image;
+}
+
+std::string fileText(const std::string& path) {
+    auto bytes = core::FileManager::readFile(path);
+    return bytes ? std::string(bytes->view()) : std::string();
+}
+
+// CPU ticks (user + system) the process has used.
+long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::atol(field.c_str());
+        if (i == 15)
+            system = std::atol(field.c_str());
+    }
+    return user + system;
+}
+
+// Where a line "<prefix>x,y,w,h" says a square is: its centre.
+std::pair<int, int> centreFrom(const std::string& output, const std::string& prefix) {
+    auto at = output.find(prefix);
+    if (at == std::string::npos)
+        return {-1, -1};
+    int x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(output.c_str() + at + prefix.size(), "%d,%d,%d,%d", &x, &y, &w, &h);
+    return {x + w / 2, y + h / 2};
+}
+
+} // namespace
+
+class DesktopDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display: run through run-with-display.sh (xvfb-run)";
+    }
+
+    // The test app, launched with the arguments, once its window shows its squares.
+    std::unique_ptr<ChildProcess> launchTestApp(std::vector<std::string> arguments = {},
+                                                std::vector<std::string> environment = {}) {
+        arguments.insert(arguments.begin(), testApp);
+        environment.push_back("STICKERS_HOME=" + home.path());
+        environment.push_back("DESKTOP_TEST_GIF=" + stickerGif);
+        environment.push_back("DESKTOP_TEST_PNG=" + stickerPng);
+        auto app = std::make_unique<ChildProcess>(arguments, environment);
+        EXPECT_TRUE(app->waitFor("paste square at")) << app->output();
+        window = findWindow("Desktop Test");
+        EXPECT_FALSE(window.empty());
+        return app;
+    }
+
+    void expectClosesCleanly(ChildProcess& app, const std::string& id) {
+        ASSERT_TRUE(closeWindow(id));
+        auto status = app.waitForExit();
+        ASSERT_TRUE(status.has_value()) << "still running after the window closed";
+        EXPECT_TRUE(WIFEXITED(*status)) << app.output();
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
+    }
+
+    testing_support::TempDir home;
+    std::string window;
+};
+
+// The window is the phone's screen in points, or the size STICKERS_SCREEN names; closing it runs
+// the app's termination and ends the process with status 0.
+TEST_F(DesktopDisplayTest, TheWindowIsTheScreenSizeAndClosingItEndsTheAppCleanly) {
+    struct Case {
+        const char* screen;
+        int width, height;
+    };
+    for (const Case& c : {Case{nullptr, 375, 667}, Case{"320x568", 320, 568}}) {
+        SCOPED_TRACE(c.screen ? c.screen : "default");
+        std::vector<std::string> environment;
+        if (c.screen)
+            environment.push_back(std::string("STICKERS_SCREEN=") + c.screen);
+        auto app = launchTestApp({}, environment);
+        Geometry g = windowGeometry(window);
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        expectClosesCleanly(*app, window);
+        EXPECT_NE(app->output().find("will terminate"), std::string::npos) << app->output();
+    }
+}
+
+// A click is a tap: the copy square puts the sticker on the pasteboard, which is the desktop's
+// clipboard, offering each representation under its MIME type, byte for byte.
+TEST_F(DesktopDisplayTest, AClickIsATapAndTheCopiedStickerPastesIntoOtherPrograms) {
+    auto app = launchTestApp();
+    auto [x, y] = centreFrom(app->output(), "copy square at ");
+    click(window, x, y);
+    ASSERT_TRUE(app->waitFor("copied")) << app->output();
+
+    auto targets = runCommand({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"});
+    EXPECT_EQ(targets.status, 0);
+    EXPECT_NE(targets.output.find("image/gif"), std::string::npos) << targets.output;
+    EXPECT_NE(targets.output.find("image/png"), std::string::npos) << targets.output;
+    EXPECT_EQ(targets.output.find("image/jpeg"), std::string::npos) << targets.output;
+    auto gif = runCommand({"xclip", "-selection", "clipboard", "-t", "image/gif", "-o"});
+    EXPECT_TRUE(gif.output == fileText(stickerGif)) << gif.output.size() << " bytes";
+    auto png = runCommand({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"});
+    EXPECT_TRUE(png.output == fileText(stickerPng)) << png.output.size() << " bytes";
+    expectClosesCleanly(*app, window);
+}
+
+// When another program takes the clipboard the pasteboard reads what it offers in image types, and
+// offers nothing when it offers none.
+TEST_F(DesktopDisplayTest, WhatAnotherProgramCopiesIsOnThePasteboard) {
+    auto app = launchTestApp();
+    auto [x, y] = centreFrom(app->output(), "paste square at ");
+    std::string size = std::to_string(fileText(stickerPng).size());
+
+    runCommand({"xclip", "-selection", "clipboard", "-t", "image/png", "-i", stickerPng}, false);
+    std::string expected = "pasteboard holds public.png:" + size;
+    for (int attempt = 0; attempt < 50 && app->output().find(expected) == std::string::npos; ++attempt) {
+        click(window, x, y);
+        app->readFor(100ms);
+    }
+    EXPECT_NE(app->output().find(expected), std::string::npos) << app->output();
+
+    runCommand({"xclip", "-selection", "clipboard", "-t", "text/plain", "-i", "/dev/null"}, false);
+    for (int attempt = 0; attempt < 50 && app->output().find("pasteboard holds nothing") == std::string::npos;
+         ++attempt) {
+        click(window, x, y);
+        app->readFor(100ms);
+    }
+    EXPECT_NE(app->output().find("pasteboard holds nothing"), std::string::npos) << app->output();
+    expectClosesCleanly(*app, window);
+}
+
+// The screenshot shows what the renderer draws: the navigation bar's light grey at the top, the
+// white screen, the red and blue squares where the app placed them.
+TEST_F(DesktopDisplayTest, TheWindowShowsWhatTheRendererDraws) {
+    auto app = launchTestApp();
+    auto copy = centreFrom(app->output(), "copy square at ");
+    auto paste = centreFrom(app->output(), "paste square at ");
+    auto image = drawnScreenshot(window, 4, 10);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->pixelWidth(), 375);
+    EXPECT_EQ(rgb(*image, copy.first, copy.second), 0xff0000u);
+    EXPECT_EQ(rgb(*image, paste.first, paste.second), 0x0000ffu);
+    EXPECT_EQ(rgb(*image, 187, 600), 0xffffffu);
+    EXPECT_EQ(rgb(*image, 4, 10), 0xf8f8f8u) << "the navigation bar";
+    expectClosesCleanly(*app, window);
+}
+
+// Escape goes back one screen: the pushed screen is popped and the navigation's first one shows.
+TEST_F(DesktopDisplayTest, EscapeGoesBackOneScreen) {
+    auto app = launchTestApp();
+    runCommand({"xdotool", "windowfocus", "--sync", window});
+    runCommand({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(app->waitFor("squares screen left")) << app->output();
+    expectClosesCleanly(*app, window);
+}
+
+// A second instance with a URL hands it to the running one (as a chat app returning) and exits 0;
+// the URL a first instance is launched with reaches it once.
+TEST_F(DesktopDisplayTest, ASecondInstanceHandsItsURLToTheRunningOne) {
+    auto app = launchTestApp({"desktoptest://launch?code=1"});
+    ASSERT_TRUE(app->waitFor("opened desktoptest://launch?code=1")) << app->output();
+
+    ChildProcess second({testApp, "desktoptest://back?code=2&state=x"}, {"STICKERS_HOME=" + home.path()});
+    auto status = second.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << second.output();
+    EXPECT_TRUE(app->waitFor("opened desktoptest://back?code=2&state=x")) << app->output();
+    app->readFor(300ms);
+    auto output = app->output();
+    EXPECT_EQ(output.find("opened desktoptest://launch"), output.rfind("opened desktoptest://launch"))
+        << "the launch URL once";
+    expectClosesCleanly(*app, window);
+}
+
+// With nothing moving, the app sleeps: no frames, no timers, no CPU.
+TEST_F(DesktopDisplayTest, AnIdleWindowTakesNoCPU) {
+    auto app = launchTestApp();
+    std::this_thread::sleep_for(1s);
+    long before = cpuTicks(app->pid());
+    std::this_thread::sleep_for(1s);
+    long after = cpuTicks(app->pid());
+    EXPECT_LE(after - before, 1) << "ticks of CPU in a second of idling";
+    expectClosesCleanly(*app, window);
+}
+
+// The app itself: its window opens at the phone's size showing its navigation shell, sleeps when
+// idle, and ends with status 0 when closed, with nothing amiss on its console.
+TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
+    ChildProcess app({stickersApp}, {"STICKERS_HOME=" + home.path()});
+    ASSERT_TRUE(app.waitFor("stickers: running; Ctrl-C to quit\n")) << app.output();
+    std::string id = findWindow("Stickers");
+    ASSERT_FALSE(id.empty());
+    Geometry g = windowGeometry(id);
+    EXPECT_EQ(g.width, 375);
+    EXPECT_EQ(g.height, 667);
+    auto image = drawnScreenshot(id, 4, 10);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(rgb(*image, 4, 10), 0xf8f8f8u) << "the navigation bar";
+    long before = cpuTicks(app.pid());
+    std::this_thread::sleep_for(1s);
+    EXPECT_LE(cpuTicks(app.pid()) - before, 1);
+    expectClosesCleanly(app, id);
+    // What the app says is its own: no sanitizer report, no GTK warning, no note of the backend.
+    for (const char* trouble : {"Sanitizer", "runtime error", "-WARNING", "-CRITICAL", "desktop:"})
+        EXPECT_EQ(app.output().find(trouble), std::string::npos) << app.output();
+}

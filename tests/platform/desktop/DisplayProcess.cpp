@@ -1,0 +1,183 @@
+#include "tests/platform/desktop/DisplayProcess.h"
+
+#include <X11/Xlib.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace desktop_testing {
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
+            int outputFd, bool errorToo) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+        if (errorToo)
+            posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view variable(*entry);
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment) {
+            auto name = extra.substr(0, extra.find('=') + 1);
+            replaced = replaced || variable.rfind(name, 0) == 0;
+        }
+        if (!replaced)
+            environment.emplace_back(*entry);
+    }
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (auto& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::optional<int> reap(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+    while (true) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool readInto(int fd, std::string& into, std::chrono::steady_clock::time_point deadline) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return false;
+    pollfd poller{fd, POLLIN, 0};
+    int ready = poll(&poller, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR)
+        return true;
+    if (ready <= 0)
+        return false;
+    char buffer[65536];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0)
+        return false;
+    into.append(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    m_pid = spawn(argv, environment, fds[1], true);
+    close(fds[1]);
+    m_fd = fds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool ChildProcess::waitFor(const std::string& text, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (m_output.find(text) == std::string::npos) {
+        if (!readSome(deadline))
+            return false;
+    }
+    return true;
+}
+
+void ChildProcess::readFor(std::chrono::milliseconds time) {
+    auto deadline = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < deadline)
+        readSome(deadline);
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (readSome(deadline)) {
+    } // the console closes as the process ends
+    auto status = reap(m_pid, deadline);
+    if (status)
+        m_pid = -1;
+    return status;
+}
+
+bool ChildProcess::readSome(std::chrono::steady_clock::time_point deadline) {
+    return m_fd >= 0 && readInto(m_fd, m_output, deadline);
+}
+
+CommandResult runCommand(const std::vector<std::string>& argv, bool captureOutput,
+                         std::chrono::milliseconds limit) {
+    CommandResult result;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    int fds[2] = {-1, -1};
+    if (captureOutput && pipe2(fds, O_CLOEXEC) != 0)
+        return result;
+    pid_t pid = spawn(argv, {}, fds[1], false);
+    if (fds[1] >= 0)
+        close(fds[1]);
+    if (pid > 0 && fds[0] >= 0) {
+        while (readInto(fds[0], result.output, deadline)) {
+        }
+    }
+    if (fds[0] >= 0)
+        close(fds[0]);
+    if (pid <= 0)
+        return result;
+    auto status = reap(pid, deadline);
+    if (!status) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return result;
+    }
+    result.status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    return result;
+}
+
+bool closeWindow(const std::string& windowID) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(windowID);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+} // namespace desktop_testing

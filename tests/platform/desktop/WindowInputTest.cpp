@@ -1,0 +1,215 @@
+#include "platform/desktop/WindowInput.h"
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/Window.h"
+#include "tests/fixtures/ui/ActionRecorder.h"
+#include "tests/fixtures/ui/ApplicationTestEnvironment.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using desktop::WindowInput;
+using gfx::Point;
+using gfx::Rect;
+using Unit = WindowInput::ScrollUnit;
+
+namespace {
+
+constexpr double frame = 1.0 / 60;
+
+std::shared_ptr<ui::ScrollView> makeScrollView(Rect frame, gfx::Size content) {
+    auto scroll = std::make_shared<ui::ScrollView>(frame);
+    scroll->setContentSize(content);
+    return scroll;
+}
+
+} // namespace
+
+class WindowInputTest : public testing_support::ApplicationTestEnvironment {
+protected:
+    WindowInputTest() { advance(0); }
+
+    std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::Window> window = showInWindow(root);
+    WindowInput input{window};
+};
+
+// A press, moves and a release are one finger: a drag scrolls with the finger and the content
+// coasts on after the release, slowing to rest; a press and release in place is a tap.
+TEST_F(WindowInputTest, APointerDragScrollsAndCoastsAndAClickIsATap) {
+    auto scroll = makeScrollView({0, 0, 375, 667}, {375, 5000});
+    root->view()->addSubview(scroll);
+    input.press({100, 500});
+    for (double y = 480; y >= 200; y -= 20) {
+        advance(frame);
+        input.drag({100, y});
+    }
+    input.release({100, 200});
+    double released = scroll->contentOffset().y;
+    EXPECT_GT(released, 250);
+    EXPECT_TRUE(scroll->isDecelerating());
+    advance(0.2);
+    EXPECT_GT(scroll->contentOffset().y, released + 100) << "coasts on with the finger's velocity";
+    advance(10);
+    EXPECT_FALSE(scroll->isDecelerating());
+    double rest = scroll->contentOffset().y;
+
+    auto button = std::make_shared<ui::View>(Rect{20, 20, 60, 60});
+    root->view()->addSubview(button); // over the list
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    auto recorder = testing_support::ActionRecorder::make();
+    tap->addTarget(recorder, &testing_support::ActionRecorder::gestureAction);
+    button->addGestureRecognizer(tap);
+    input.press({50, 50});
+    advance(0.05);
+    input.release({50, 50});
+    advance(0);
+    ASSERT_EQ(recorder->states.size(), 1u);
+    EXPECT_EQ(recorder->states[0], ui::GestureRecognizer::Recognized);
+    EXPECT_EQ(scroll->contentOffset().y, rest) << "a click does not scroll";
+}
+
+// Moves and releases without a press (a button held elsewhere), and a cancel, reach nobody.
+TEST_F(WindowInputTest, MovesWithoutAPressAndCancelledDragsLeaveTheContent) {
+    auto scroll = makeScrollView({0, 0, 375, 667}, {375, 5000});
+    root->view()->addSubview(scroll);
+    input.drag({100, 300});
+    input.release({100, 100});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+
+    input.press({100, 500});
+    advance(frame);
+    input.drag({100, 400});
+    input.cancel();
+    advance(0);
+    EXPECT_FALSE(window->touchDispatcher().isTracking());
+    input.release({100, 100});
+    advance(5);
+    EXPECT_EQ(scroll->contentOffset().y, scroll->minimumContentOffset().y) << "settles back, not flung";
+}
+
+// The wheel moves the innermost scroll view under the pointer that can move that way: a notch is
+// the visible extent to the power 2/3, touchpad deltas are points; an inner view at its end, or
+// one that does not scroll along the axis, hands the scroll outwards; nothing else scrolls.
+TEST_F(WindowInputTest, WheelAndTouchpadScrollTheScrollViewUnderThePointer) {
+    auto outer = makeScrollView({0, 0, 375, 667}, {375, 3000});
+    auto inner = makeScrollView({0, 100, 375, 216}, {375, 600});
+    auto sideways = makeScrollView({0, 400, 375, 100}, {2000, 100});
+    auto plain = std::make_shared<ui::View>(Rect{0, 600, 375, 40});
+    for (auto& view : std::vector<std::shared_ptr<ui::View>>{inner, sideways, plain})
+        outer->addSubview(view);
+    root->view()->addSubview(outer);
+
+    struct Case {
+        const char* name;
+        Point at;
+        Point delta;
+        Unit unit;
+        Point innerOffset;
+        Point outerOffset;
+        Point sidewaysOffset;
+    };
+    double notch216 = std::pow(216.0, 2.0 / 3.0), notch375 = std::pow(375.0, 2.0 / 3.0);
+    const Case cases[] = {
+        {"a notch over the inner list", {10, 150}, {0, 1}, Unit::WheelNotches, {0, notch216}, {0, 0}, {0, 0}},
+        {"touchpad points over it", {10, 150}, {0, 30}, Unit::Points, {0, notch216 + 30}, {0, 0}, {0, 0}},
+        {"past the inner end the outer scrolls", {10, 150}, {0, 500}, Unit::Points, {0, 384}, {0, 0}, {0, 0}},
+        {"at the inner end", {10, 150}, {0, 50}, Unit::Points, {0, 384}, {0, 50}, {0, 0}},
+        {"sideways over a vertical list goes nowhere",
+         {10, 50},
+         {3, 0},
+         Unit::WheelNotches,
+         {0, 384},
+         {0, 50},
+         {0, 0}},
+        {"sideways over the sideways strip",
+         {10, 360},
+         {1, 0},
+         Unit::WheelNotches,
+         {0, 384},
+         {0, 50},
+         {notch375, 0}},
+        {"down over the sideways strip moves the outer",
+         {10, 360},
+         {0, 10},
+         Unit::Points,
+         {0, 384},
+         {0, 60},
+         {notch375, 0}},
+        {"over a plain view the outer scrolls",
+         {10, 560},
+         {0, -20},
+         Unit::Points,
+         {0, 384},
+         {0, 40},
+         {notch375, 0}},
+        {"back up past the top stops at it",
+         {10, 300},
+         {0, -1000},
+         Unit::Points,
+         {0, 384},
+         {0, 0},
+         {notch375, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input.scroll(c.at, c.delta, c.unit);
+        EXPECT_NEAR(inner->contentOffset().y, c.innerOffset.y, 1e-9);
+        EXPECT_NEAR(outer->contentOffset().y, c.outerOffset.y, 1e-9);
+        EXPECT_NEAR(sideways->contentOffset().x, c.sidewaysOffset.x, 1e-9);
+    }
+    EXPECT_FALSE(input.scroll({10, 150}, {NAN, 1}, Unit::Points));
+    EXPECT_FALSE(input.scroll({10, 150}, {0, 0}, Unit::Points));
+}
+
+// Escape pops the top navigation controller that has somewhere to go back to, animated: the one
+// inside the top screen before its parent, the one in a presented screen before the one beneath;
+// with nowhere to go back to nothing happens.
+TEST_F(WindowInputTest, EscapePopsTheTopNavigationControllerAnimated) {
+    auto first = std::make_shared<ui::ViewController>();
+    auto navigation = std::make_shared<ui::NavigationController>(first);
+    window->setRootViewController(navigation);
+    advance(0);
+    EXPECT_EQ(WindowInput::topNavigationController(*window), nullptr);
+    EXPECT_FALSE(input.goBack());
+
+    auto second = std::make_shared<ui::ViewController>();
+    navigation->pushViewController_animated(second, false);
+    advance(0);
+    EXPECT_EQ(WindowInput::topNavigationController(*window), navigation);
+    EXPECT_TRUE(input.goBack());
+    EXPECT_TRUE(navigation->isTransitioning()) << "animated";
+    advance(1);
+    EXPECT_EQ(navigation->topViewController(), first);
+
+    // A navigation controller inside the top screen, with two screens, comes first.
+    auto innerFirst = std::make_shared<ui::ViewController>();
+    auto inner = std::make_shared<ui::NavigationController>(innerFirst);
+    inner->pushViewController_animated(std::make_shared<ui::ViewController>(), false);
+    navigation->pushViewController_animated(inner, false);
+    advance(0);
+    EXPECT_EQ(WindowInput::topNavigationController(*window), inner);
+
+    // A presented screen takes the keyboard: its own navigation, or nothing.
+    auto presentedRoot = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    navigation->presentViewController_animated_completion(presentedRoot, false);
+    advance(0);
+    EXPECT_EQ(WindowInput::topNavigationController(*window), nullptr);
+    EXPECT_FALSE(input.goBack());
+    presentedRoot->pushViewController_animated(std::make_shared<ui::ViewController>(), false);
+    advance(0);
+    EXPECT_EQ(WindowInput::topNavigationController(*window), presentedRoot);
+}
+
+TEST_F(WindowInputTest, AWindowThatIsGoneTakesNothing) {
+    WindowInput orphan{std::weak_ptr<ui::Window>()};
+    orphan.press({1, 1});
+    orphan.drag({2, 2});
+    orphan.release({2, 2});
+    orphan.cancel();
+    EXPECT_FALSE(orphan.scroll({1, 1}, {0, 1}, Unit::Points));
+    EXPECT_FALSE(orphan.goBack());
+}

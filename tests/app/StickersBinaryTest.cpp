@@ -222,7 +222,10 @@ TEST(StickersBinaryTest, ServersThatNeverAnswerDoNotHoldUpTheExit) {
     auto status = app.stop(SIGTERM, std::chrono::seconds(60));
     auto took = std::chrono::steady_clock::now() - before;
     ASSERT_TRUE(status.has_value()) << "still running after the signal";
-    EXPECT_LT(took, std::chrono::seconds(1));
+    // A transfer that held the exit up would hold it for its 60 s timeout. The bound leaves room
+    // for the sanitizer build's leak scan at exit, which takes a good part of a second over the
+    // main screen's images and fonts on a busy machine.
+    EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_TRUE(WIFEXITED(*status)) << app.output();
     EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
     EXPECT_EQ(app.output(), runningLine + "\n");

@@ -277,8 +277,9 @@ TEST_F(DesktopDisplayTest, AnIdleWindowTakesNoCPU) {
     expectClosesCleanly(*app, window);
 }
 
-// The app itself: its window opens at the phone's size showing its navigation shell, sleeps when
-// idle, and ends with status 0 when closed, with nothing amiss on its console.
+// The app itself: its window opens at the phone's size showing the first-run guide over its main
+// screen, and ends with status 0 when closed, with nothing amiss on its console. (It does not idle:
+// the library tab under the guide plays its animated stickers.)
 TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     ChildProcess app({stickersApp}, {"STICKERS_HOME=" + home.path()});
     ASSERT_TRUE(app.waitFor("stickers: running; Ctrl-C to quit\n")) << app.output();
@@ -289,10 +290,7 @@ TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     EXPECT_EQ(g.height, 667);
     auto image = drawnScreenshot(id, 4, 10);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(rgb(*image, 4, 10), 0xf8f8f8u) << "the navigation bar";
-    long before = cpuTicks(app.pid());
-    std::this_thread::sleep_for(1s);
-    EXPECT_LE(cpuTicks(app.pid()) - before, 1);
+    EXPECT_EQ(rgb(*image, 4, 10), 0x34362cu) << "the guide, over the navigation bar";
     expectClosesCleanly(app, id);
     // What the app says is its own: no sanitizer report, no GTK warning, no note of the backend.
     for (const char* trouble : {"Sanitizer", "runtime error", "-WARNING", "-CRITICAL", "desktop:"})

@@ -9,18 +9,6 @@
 
 #include <limits>
 
-namespace {
-
-constexpr double cellWidth = 60;
-constexpr double cellHeight = 80;
-constexpr double edgeInset = 25;
-
-double screenWidth() {
-    return ui::Screen::main().bounds().width();
-}
-
-} // namespace
-
 void ExpressionLibraryViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     setAllExpressions(ExpressionDataManager::sharedInstance()->installedExps());
@@ -74,27 +62,4 @@ void ExpressionLibraryViewController::collectionView_didSelectItemAtIndexPath(
     // Before the push, so that the pack screen's view loads with its pack.
     preview->setExpInfo(pack);
     navigation->pushViewController_animated(preview, true);
-}
-
-std::optional<gfx::Size> ExpressionLibraryViewController::collectionView_layout_sizeForItemAtIndexPath(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, ui::IndexPath) {
-    return gfx::Size{cellWidth, cellHeight};
-}
-
-std::optional<double>
-ExpressionLibraryViewController::collectionView_layout_minimumLineSpacingForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    return StickerGridLayout::lineSpacing;
-}
-
-std::optional<double>
-ExpressionLibraryViewController::collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    return StickerGridLayout::spacing(screenWidth());
-}
-
-std::optional<gfx::EdgeInsets> ExpressionLibraryViewController::collectionView_layout_insetForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    double s = StickerGridLayout::spacing(screenWidth());
-    return gfx::EdgeInsets{edgeInset, s, edgeInset, s};
 }

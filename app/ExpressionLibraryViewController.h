@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ExpressionDataManager.h"
+#include "app/StickerGridLayout.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -15,8 +15,11 @@
 // controller of the screen (or of the screen it is hosted in).
 class ExpressionLibraryViewController : public ui::ViewController,
                                         public ui::CollectionViewDataSource,
-                                        public ui::CollectionViewDelegateFlowLayout {
+                                        public StickerGridLayout {
 public:
+    // 60 x 80 cells (preview and title), 25 points above the first row and below the last.
+    ExpressionLibraryViewController() : StickerGridLayout(80, 25) {}
+
     static constexpr const char* cellIdentifier = "ExpressionLibraryCell";
 
     // Takes the catalogue's pack list and reloads the grid.
@@ -29,25 +32,6 @@ public:
                                           ui::IndexPath indexPath) override;
     void collectionView_didSelectItemAtIndexPath(ui::CollectionView& collectionView,
                                                  ui::IndexPath indexPath) override;
-
-    // 60 x 80 cells, 25 between rows, the columns' gap s between cells and at the sides, 25
-    // above the first row and below the last.
-    std::optional<gfx::Size>
-    collectionView_layout_sizeForItemAtIndexPath(ui::CollectionView& collectionView,
-                                                 ui::CollectionViewFlowLayout& layout,
-                                                 ui::IndexPath indexPath) override;
-    std::optional<double>
-    collectionView_layout_minimumLineSpacingForSectionAtIndex(ui::CollectionView& collectionView,
-                                                              ui::CollectionViewFlowLayout& layout,
-                                                              std::size_t section) override;
-    std::optional<double>
-    collectionView_layout_minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& collectionView,
-                                                                   ui::CollectionViewFlowLayout& layout,
-                                                                   std::size_t section) override;
-    std::optional<gfx::EdgeInsets>
-    collectionView_layout_insetForSectionAtIndex(ui::CollectionView& collectionView,
-                                                 ui::CollectionViewFlowLayout& layout,
-                                                 std::size_t section) override;
 
     // The scene's outlet, not owned.
     std::shared_ptr<ui::CollectionView> collectionView() const { return m_collectionView.lock(); }

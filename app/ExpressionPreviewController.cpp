@@ -12,18 +12,11 @@
 
 namespace {
 
-constexpr double cellSide = 60;
-constexpr double edgeInset = 20;
-
 // Rows beyond what a 32-bit index reaches name no sticker.
 std::optional<std::int32_t> stickerIndex(ui::IndexPath indexPath) {
     if (indexPath.row > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         return std::nullopt;
     return static_cast<std::int32_t>(indexPath.row);
-}
-
-double screenWidth() {
-    return ui::Screen::main().bounds().width();
 }
 
 } // namespace
@@ -67,37 +60,10 @@ void ExpressionPreviewController::collectionView_didSelectItemAtIndexPath(ui::Co
 }
 
 void ExpressionPreviewController::p_showShareView(const std::optional<std::string>& path) {
-    auto window = AlertGuideManager::sharedInstance()->window();
-    if (!path || !window)
-        return;
-    // The window owns the panel while it shows; the screen keeps no reference to it.
-    auto panel = ExpressionShareView::initWithFrame(window->bounds());
-    panel->showInView_imagePath(window, *path);
+    ExpressionShareView::showInWindow(AlertGuideManager::sharedInstance()->window(), path);
 }
 
 void ExpressionPreviewController::onBackButtonClicked(ui::BarButtonItem&) {
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
-}
-
-std::optional<gfx::Size> ExpressionPreviewController::collectionView_layout_sizeForItemAtIndexPath(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, ui::IndexPath) {
-    return gfx::Size{cellSide, cellSide};
-}
-
-std::optional<double> ExpressionPreviewController::collectionView_layout_minimumLineSpacingForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    return StickerGridLayout::lineSpacing;
-}
-
-std::optional<double>
-ExpressionPreviewController::collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    return StickerGridLayout::spacing(screenWidth());
-}
-
-std::optional<gfx::EdgeInsets> ExpressionPreviewController::collectionView_layout_insetForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    double s = StickerGridLayout::spacing(screenWidth());
-    return gfx::EdgeInsets{edgeInset, s, edgeInset, s};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/LocalExpressionInfo.h"
+#include "app/StickerGridLayout.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -21,8 +21,11 @@ class BarButtonItem;
 // and the scene's back button.
 class ExpressionPreviewController : public ui::ViewController,
                                     public ui::CollectionViewDataSource,
-                                    public ui::CollectionViewDelegateFlowLayout {
+                                    public StickerGridLayout {
 public:
+    // 60 x 60 cells, 20 points above the first row and below the last.
+    ExpressionPreviewController() : StickerGridLayout(60, 20) {}
+
     static constexpr const char* cellIdentifier = "ExpressionPreviewCell";
 
     void viewDidLoad() override;
@@ -34,25 +37,6 @@ public:
                                           ui::IndexPath indexPath) override;
     void collectionView_didSelectItemAtIndexPath(ui::CollectionView& collectionView,
                                                  ui::IndexPath indexPath) override;
-
-    // 60 x 60 cells, 25 between rows, the columns' gap s between cells and at the sides, 20
-    // above the first row and below the last.
-    std::optional<gfx::Size>
-    collectionView_layout_sizeForItemAtIndexPath(ui::CollectionView& collectionView,
-                                                 ui::CollectionViewFlowLayout& layout,
-                                                 ui::IndexPath indexPath) override;
-    std::optional<double>
-    collectionView_layout_minimumLineSpacingForSectionAtIndex(ui::CollectionView& collectionView,
-                                                              ui::CollectionViewFlowLayout& layout,
-                                                              std::size_t section) override;
-    std::optional<double>
-    collectionView_layout_minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& collectionView,
-                                                                   ui::CollectionViewFlowLayout& layout,
-                                                                   std::size_t section) override;
-    std::optional<gfx::EdgeInsets>
-    collectionView_layout_insetForSectionAtIndex(ui::CollectionView& collectionView,
-                                                 ui::CollectionViewFlowLayout& layout,
-                                                 std::size_t section) override;
 
     // Pops the screen, animated (the back button's action).
     void onBackButtonClicked(ui::BarButtonItem& sender);

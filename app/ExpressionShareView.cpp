@@ -92,6 +92,13 @@ void ExpressionShareView::p_refreshShareButtons() {
         button->setEnabled(answerer && answerer->shareView_isShareTypeSupport(*this, button->type()));
 }
 
+void ExpressionShareView::showInWindow(const std::shared_ptr<ui::View>& window,
+                                       const std::optional<std::string>& path) {
+    if (!path || !window)
+        return;
+    initWithFrame(window->bounds())->showInView_imagePath(window, *path);
+}
+
 void ExpressionShareView::showInView_imagePath(const std::shared_ptr<ui::View>& view,
                                                const std::string& path) {
     if (!view || superview())

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     // Adds the panel on top of the host with the sticker at path and animates it in; nothing when
     // the panel is already in a view.
     void showInView_imagePath(const std::shared_ptr<ui::View>& view, const std::string& path);
+    // A new panel over the whole window with the sticker at path (the grids' taps); nothing opens
+    // without a window or a path. The window owns the panel while it shows.
+    static void showInWindow(const std::shared_ptr<ui::View>& window, const std::optional<std::string>& path);
     // Closes the panel with its animation; it leaves its host once the first button has faded out.
     // The block gets the veil's fade-out finished flag when that animation ends or is cut short.
     void dismiss(DismissCompletion block);

@@ -10,17 +10,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
-namespace {
-
-constexpr double cellSide = 60;
-constexpr double edgeInset = 20;
-
-double screenWidth() {
-    return ui::Screen::main().bounds().width();
-}
-
-} // namespace
-
 void RecentExpressionViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     auto list = ExpressionDataManager::sharedInstance()->recentExps();
@@ -73,33 +62,5 @@ void RecentExpressionViewController::collectionView_didSelectItemAtIndexPath(
 }
 
 void RecentExpressionViewController::p_showShareView(const std::optional<std::string>& path) {
-    auto window = AlertGuideManager::sharedInstance()->window();
-    if (!path || !window)
-        return;
-    // The window owns the panel while it shows; the screen keeps no reference to it.
-    auto panel = ExpressionShareView::initWithFrame(window->bounds());
-    panel->showInView_imagePath(window, *path);
-}
-
-std::optional<gfx::Size> RecentExpressionViewController::collectionView_layout_sizeForItemAtIndexPath(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, ui::IndexPath) {
-    return gfx::Size{cellSide, cellSide};
-}
-
-std::optional<double>
-RecentExpressionViewController::collectionView_layout_minimumLineSpacingForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    return StickerGridLayout::lineSpacing;
-}
-
-std::optional<double>
-RecentExpressionViewController::collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    return StickerGridLayout::spacing(screenWidth());
-}
-
-std::optional<gfx::EdgeInsets> RecentExpressionViewController::collectionView_layout_insetForSectionAtIndex(
-    ui::CollectionView&, ui::CollectionViewFlowLayout&, std::size_t) {
-    double s = StickerGridLayout::spacing(screenWidth());
-    return gfx::EdgeInsets{edgeInset, s, edgeInset, s};
+    ExpressionShareView::showInWindow(AlertGuideManager::sharedInstance()->window(), path);
 }

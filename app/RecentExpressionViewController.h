@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ExpressionDataManager.h"
+#include "app/StickerGridLayout.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
@@ -23,8 +23,11 @@
 // a cell opens the sticker that cell shows.
 class RecentExpressionViewController : public ui::ViewController,
                                        public ui::CollectionViewDataSource,
-                                       public ui::CollectionViewDelegateFlowLayout {
+                                       public StickerGridLayout {
 public:
+    // 60 x 60 cells, 20 points above the first row and below the last.
+    RecentExpressionViewController() : StickerGridLayout(60, 20) {}
+
     static constexpr const char* cellIdentifier = "ExpressionPreviewCell";
 
     void viewWillAppear(bool animated) override;
@@ -37,25 +40,6 @@ public:
                                           ui::IndexPath indexPath) override;
     void collectionView_didSelectItemAtIndexPath(ui::CollectionView& collectionView,
                                                  ui::IndexPath indexPath) override;
-
-    // 60 x 60 cells, 25 between rows, the columns' gap s between cells and at the sides, 20
-    // above the first row and below the last.
-    std::optional<gfx::Size>
-    collectionView_layout_sizeForItemAtIndexPath(ui::CollectionView& collectionView,
-                                                 ui::CollectionViewFlowLayout& layout,
-                                                 ui::IndexPath indexPath) override;
-    std::optional<double>
-    collectionView_layout_minimumLineSpacingForSectionAtIndex(ui::CollectionView& collectionView,
-                                                              ui::CollectionViewFlowLayout& layout,
-                                                              std::size_t section) override;
-    std::optional<double>
-    collectionView_layout_minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& collectionView,
-                                                                   ui::CollectionViewFlowLayout& layout,
-                                                                   std::size_t section) override;
-    std::optional<gfx::EdgeInsets>
-    collectionView_layout_insetForSectionAtIndex(ui::CollectionView& collectionView,
-                                                 ui::CollectionViewFlowLayout& layout,
-                                                 std::size_t section) override;
 
     // The share panel over the prompt manager's window with the sticker. Nothing opens without
     // a path or before the manager has a window.

@@ -23,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "tests/app/AppResources.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/fixtures/ui/TouchDriver.h"
 
@@ -39,13 +40,7 @@
 class GridScreensFixture : public AppTestEnvironment {
 protected:
     GridScreensFixture() {
-        std::vector<std::string> files{"Localizable.strings"};
-        for (const char* name : {"share_ic_wechat", "share_ic_qq", "share_ic_copy"})
-            for (const char* form : {"", "_unable"})
-                for (const char* scale : {"", "@2x", "@3x"})
-                    files.push_back(std::string(name) + form + scale + ".png");
-        for (auto& file : files)
-            bundle.write(file, resource(file));
+        copySharePanelResources(bundle);
         auto settings = testSettings();
         settings.emplace("QQAppID", "1234567890");
         settings.emplace("QQAppKey", "TestKey0123456789");
@@ -77,11 +72,8 @@ protected:
         wechat::Peer::reset();
     }
 
-    static core::Data resource(const std::string& relative) {
-        return core::FileManager::readFile(std::string(STICKERS_RESOURCES_DIR) + "/" + relative).value();
-    }
     // An animated sticker of the sample packs: 144 x 144, 12 frames, looping.
-    static core::Data sampleGif() { return resource("表情包/笑脸/1.gif"); }
+    static core::Data sampleGif() { return appResource("表情包/笑脸/1.gif"); }
     static constexpr std::size_t sampleGifFrameBytes =
         144 * 144 * 4 + gfx::AnimatedImage::kFrameOverheadBytes;
     // A still sticker of one colour.

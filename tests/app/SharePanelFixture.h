@@ -13,6 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "share/TovoShareSDK.h"
+#include "tests/app/AppResources.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
 
 #include <string>
@@ -37,17 +38,10 @@ protected:
 
     SharePanelFixture() {
         startFresh();
-        const std::string resources = STICKERS_RESOURCES_DIR;
-        std::vector<std::string> files{"Localizable.strings"};
-        for (const char* name : {"share_ic_wechat", "share_ic_qq", "share_ic_copy"})
-            for (const char* form : {"", "_unable"})
-                for (const char* scale : {"", "@2x", "@3x"})
-                    files.push_back(std::string(name) + form + scale + ".png");
-        for (auto& file : files)
-            bundle.write(file, core::FileManager::readFile(resources + "/" + file).value());
+        copySharePanelResources(bundle);
         for (const char* sticker : {"1.gif", "2.png", "4.jpg"})
             bundle.write(std::string("表情包/笑脸/") + sticker,
-                         core::FileManager::readFile(resources + "/表情包/笑脸/" + sticker).value());
+                         appResource(std::string("表情包/笑脸/") + sticker));
         writeSettings({});
 
         delegate->setWindow(window);

@@ -1,5 +1,6 @@
 #include "platform/core/PropertyList.h"
 #include "tests/fixtures/LoopbackServer.h"
+#include "tests/fixtures/ReadWithDeadline.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <cerrno>
@@ -115,22 +116,7 @@ public:
 private:
     // Answers false once the console has closed or the time is up.
     bool readSome(std::chrono::steady_clock::time_point deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd poller{m_fd, POLLIN, 0};
-        int ready = poll(&poller, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            return true;
-        if (ready <= 0)
-            return false;
-        char buffer[4096];
-        ssize_t got = read(m_fd, buffer, sizeof buffer);
-        if (got <= 0)
-            return false;
-        m_output.append(buffer, static_cast<std::size_t>(got));
-        return true;
+        return readAvailable(m_fd, m_output, deadline);
     }
 
     pid_t m_pid = -1;

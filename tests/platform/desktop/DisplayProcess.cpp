@@ -1,5 +1,7 @@
 #include "tests/platform/desktop/DisplayProcess.h"
 
+#include "tests/fixtures/ReadWithDeadline.h"
+
 #include <X11/Xlib.h>
 #include <cerrno>
 #include <csignal>
@@ -67,25 +69,6 @@ std::optional<int> reap(pid_t pid, std::chrono::steady_clock::time_point deadlin
     }
 }
 
-bool readInto(int fd, std::string& into, std::chrono::steady_clock::time_point deadline) {
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-        return false;
-    pollfd poller{fd, POLLIN, 0};
-    int ready = poll(&poller, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR)
-        return true;
-    if (ready <= 0)
-        return false;
-    char buffer[65536];
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0)
-        return false;
-    into.append(buffer, static_cast<std::size_t>(got));
-    return true;
-}
-
 } // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment) {
@@ -132,7 +115,7 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
 }
 
 bool ChildProcess::readSome(std::chrono::steady_clock::time_point deadline) {
-    return m_fd >= 0 && readInto(m_fd, m_output, deadline);
+    return m_fd >= 0 && readAvailable(m_fd, m_output, deadline);
 }
 
 CommandResult runCommand(const std::vector<std::string>& argv, bool captureOutput,
@@ -146,7 +129,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, bool captureOutpu
     if (fds[1] >= 0)
         close(fds[1]);
     if (pid > 0 && fds[0] >= 0) {
-        while (readInto(fds[0], result.output, deadline)) {
+        while (readAvailable(fds[0], result.output, deadline)) {
         }
     }
     if (fds[0] >= 0)

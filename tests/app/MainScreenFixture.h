@@ -25,7 +25,7 @@ protected:
               "tab_img_check_right", "tab_img_uncheck_right", "tab_img_uncheck_right_press"})
             for (const char* scale : {"", "@2x", "@3x"})
                 bundle.write(std::string(name) + scale + ".png",
-                             resource(std::string(name) + scale + ".png"));
+                             appResource(std::string(name) + scale + ".png"));
         useCatalogue({{"笑脸", {{"1.png", png(60, 60)}, {"2.png", png(40, 40)}}}});
         auto settings = testSettings();
         settings.emplace("AdUnitID", "test-unit");

@@ -25,6 +25,9 @@ const gfx::Color pageColor = gfx::Color::rgb255(236, 237, 229);
 // The bar's colour, the app's lime: under whatever image a screen gives the bar (the main screen
 // gives it an empty one), so the bar never shows the screen beneath it.
 const gfx::Color barColor = gfx::Color::rgb255(215, 249, 78);
+// The bar's buttons (the pushed screens' back button) in the olive of the current tab's title:
+// the platform's blue is hard to read on the lime.
+const gfx::Color barButtonColor = gfx::Color::rgb255(120, 110, 68);
 
 // The main screen's view: the container fills what the bars leave.
 class MainScreenView : public ui::View {
@@ -101,8 +104,10 @@ void registerMainScenes(ui::Storyboard& storyboard) {
 
         main->setViewLoader([](ui::ViewController& owner) {
             auto& screen = static_cast<MainViewController&>(owner);
-            if (auto navigation = screen.navigationController())
+            if (auto navigation = screen.navigationController()) {
                 navigation->navigationBar()->setBarTintColor(barColor);
+                navigation->navigationBar()->setTintColor(barButtonColor);
+            }
             auto view = std::make_shared<MainScreenView>(ui::Screen::main().bounds());
             view->setBackgroundColor(pageColor);
             auto container = std::make_shared<ui::View>();

@@ -38,7 +38,7 @@ public:
     static constexpr double margin = 8;
     static constexpr double titleFontSize = 17;
     static const gfx::Color titleColor;
-    static const gfx::Color tintColor;
+    static const gfx::Color defaultTintColor;
 
     explicit NavigationBar(gfx::Rect frame = {});
 
@@ -48,6 +48,9 @@ public:
     // one) shows the tint rather than the screen behind the bar.
     void setBarTintColor(std::optional<gfx::Color> color);
     const std::optional<gfx::Color>& barTintColor() const { return m_barTintColor; }
+    // The colour of the titles of the button items the bar shows (not of their custom views).
+    void setTintColor(gfx::Color color);
+    const gfx::Color& tintColor() const { return m_tintColor; }
     void setShadowImage(std::shared_ptr<gfx::Image> image);
     std::shared_ptr<gfx::Image> shadowImage() const { return m_shadowImage; }
 
@@ -89,6 +92,7 @@ private:
     std::map<BarMetrics, std::shared_ptr<gfx::Image>> m_backgroundImages;
     std::shared_ptr<gfx::Image> m_shadowImage;
     std::optional<gfx::Color> m_barTintColor;
+    gfx::Color m_tintColor = defaultTintColor;
     std::shared_ptr<ItemView> m_topItemView;
     // The item going while the bar moves to another.
     std::shared_ptr<ItemView> m_leavingItemView;

@@ -90,7 +90,7 @@ TEST_F(SettingsRenderTest, TheBarShowsTheTitleInTheMiddleAndTheBackButtonAtTheLe
     ASSERT_FALSE(backInk.isEmpty());
     EXPECT_LT(backInk.minX(), 20);
     EXPECT_NEAR(backInk.midY(), area.midY(), 3);
-    EXPECT_GT(pixels.count(backInk, ui::NavigationBar::tintColor), 0);
+    EXPECT_GT(pixels.count(backInk, bar->tintColor()), 0);
     // The title: the rest of the bar's ink, centred on it.
     gfx::Rect titleInk = pixels.inkBounds(
         {backInk.maxX() + 1, area.minY(), area.maxX() - backInk.maxX() - 1, area.height()}, barColour);

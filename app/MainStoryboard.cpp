@@ -5,14 +5,15 @@
 std::shared_ptr<ui::Storyboard> makeMainStoryboard() {
     auto storyboard = std::make_shared<ui::Storyboard>();
 
-    // The window's root: the navigation shell. The main screen is not part of the app yet, so
-    // the shell starts on an empty screen in its place.
-    storyboard->registerScene("NavigaitonController", [](ui::Storyboard&) {
-        auto root = std::make_shared<ui::ViewController>();
+    // The window's root: the navigation shell on the main screen.
+    storyboard->registerScene("NavigaitonController", [](ui::Storyboard& board) {
+        auto root = board.instantiateViewControllerWithIdentifier("MainViewController");
         return std::make_shared<NavigaitonController>(root);
     });
     storyboard->setInitialScene("NavigaitonController");
 
+    registerMainScenes(*storyboard);
+    registerGuideScenes(*storyboard);
     registerSettingsScenes(*storyboard);
     registerGridScenes(*storyboard);
 

@@ -11,6 +11,12 @@ std::shared_ptr<ui::Storyboard> makeMainStoryboard();
 // The scenes of each group of screens, each group in a file of its own
 // (MainStoryboard+<Group>.cpp); makeMainStoryboard registers them all.
 
+// "MainViewController", the navigation shell's root, with its tab buttons and settings button.
+void registerMainScenes(ui::Storyboard& storyboard);
+
+// "UserGuideViewController", the first-run guide with its pages.
+void registerGuideScenes(ui::Storyboard& storyboard);
+
 // "SettingViewController" with its cell prototype "SettingCell", and "FeedBackViewController".
 void registerSettingsScenes(ui::Storyboard& storyboard);
 

@@ -9,6 +9,15 @@
 #include <memory>
 #include <vector>
 
+// fontconfig loads its configuration once per process and keeps it until exit; in a sanitizer
+// build LeakSanitizer would report that as our leak.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 int main(int argc, char* argv[]) {
     // --headless keeps the app off the desktop even where there is a display; it is not one of
     // the arguments the app reads.

@@ -19,6 +19,7 @@ template <> struct EnableFlags<ControlState> : std::true_type {};
 enum class ControlEvents : unsigned {
     TouchDown = 1u << 0,
     TouchUpInside = 1u << 6,
+    ValueChanged = 1u << 12,
 };
 
 template <> struct EnableFlags<ControlEvents> : std::true_type {};

@@ -11,6 +11,11 @@ const gfx::Color defaultShadow = gfx::Color::black().withAlpha(0.3);
 
 } // namespace
 
+void NavigationBar::setBarTintColor(std::optional<gfx::Color> color) {
+    m_barTintColor = color;
+    setNeedsDisplay();
+}
+
 void NavigationBar::setShadowImage(std::shared_ptr<gfx::Image> image) {
     if (image == m_shadowImage)
         return;
@@ -40,10 +45,13 @@ gfx::Rect NavigationBar::drawingBounds() const {
 void NavigationBar::draw(GraphicsContext& context, gfx::Rect rect) const {
     double cover = statusBarCover();
     gfx::Rect background{rect.minX(), rect.minY() - cover, rect.width(), rect.height() + cover};
-    if (auto image = backgroundImageForBarMetrics(BarMetrics::Default))
-        context.drawImage(*image, background);
-    else
+    auto image = backgroundImageForBarMetrics(BarMetrics::Default);
+    if (m_barTintColor)
+        context.fillRect(background, *m_barTintColor);
+    else if (!image)
         context.fillRect(background, defaultBackground);
+    if (image)
+        context.drawImage(*image, background);
     if (m_shadowImage)
         context.drawImage(*m_shadowImage,
                           {rect.minX(), rect.maxY(), rect.width(), m_shadowImage->size().height});

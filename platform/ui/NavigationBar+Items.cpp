@@ -11,7 +11,7 @@
 namespace ui {
 
 const gfx::Color NavigationBar::titleColor = gfx::Color::rgb255(51, 51, 51);
-const gfx::Color NavigationBar::tintColor = gfx::Color::rgb255(0, 122, 255);
+const gfx::Color NavigationBar::defaultTintColor = gfx::Color::rgb255(0, 122, 255);
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr double highlightedTintAlpha = 0.4;
 // and the views of the two button items. Moving between items fades one of these into another.
 class NavigationBar::ItemView : public View {
 public:
-    explicit ItemView(std::shared_ptr<NavigationItem> item) : m_item(std::move(item)) {
+    ItemView(std::shared_ptr<NavigationItem> item, gfx::Color tint) : m_item(std::move(item)), m_tint(tint) {
         m_titleLabel = std::make_shared<Label>();
         m_titleLabel->setFont(Font::boldSystemFont(titleFontSize));
         m_titleLabel->setTextColor(titleColor);
@@ -57,6 +57,14 @@ public:
         update(m_left, m_item->leftBarButtonItem());
         update(m_right, m_item->rightBarButtonItem());
         setNeedsLayout();
+    }
+
+    void setTint(gfx::Color tint) {
+        m_tint = tint;
+        for (const Side* side : {&m_left, &m_right})
+            if (side->item && !side->item->customView())
+                if (auto button = std::dynamic_pointer_cast<Button>(side->view))
+                    applyTint(*button);
     }
 
     // Gives the item's own views back, so that they can show again elsewhere.
@@ -115,7 +123,7 @@ private:
             addSubview(side.view);
     }
 
-    static std::shared_ptr<View> viewForItem(const std::shared_ptr<BarButtonItem>& item) {
+    std::shared_ptr<View> viewForItem(const std::shared_ptr<BarButtonItem>& item) const {
         if (const auto& custom = item->customView()) {
             // A custom view made without a size would not show.
             if (custom->bounds().size.width <= 0 || custom->bounds().size.height <= 0)
@@ -125,12 +133,16 @@ private:
         auto button = std::make_shared<Button>();
         button->setTitle(item->title(), ControlState::Normal);
         button->setImage(item->image(), ControlState::Normal);
-        button->setTitleColor(tintColor, ControlState::Normal);
-        button->setTitleColor(tintColor.withAlpha(highlightedTintAlpha), ControlState::Highlighted);
+        applyTint(*button);
         button->titleLabel()->setFont(Font::systemFont(titleFontSize));
         button->setAccessibilityIdentifier(item->accessibilityIdentifier());
         button->addTarget(item, &BarButtonItem::sendAction, ControlEvents::TouchUpInside);
         return button;
+    }
+
+    void applyTint(Button& button) const {
+        button.setTitleColor(m_tint, ControlState::Normal);
+        button.setTitleColor(m_tint.withAlpha(highlightedTintAlpha), ControlState::Highlighted);
     }
 
     // A custom view keeps its size; a button the bar made is as wide as its content and as tall
@@ -142,6 +154,7 @@ private:
     }
 
     std::shared_ptr<NavigationItem> m_item;
+    gfx::Color m_tint;
     std::shared_ptr<Label> m_titleLabel;
     std::shared_ptr<View> m_titleView;
     Side m_left;
@@ -170,11 +183,18 @@ void NavigationBar::layoutSubviews() {
     }
 }
 
+void NavigationBar::setTintColor(gfx::Color color) {
+    m_tintColor = color;
+    for (const auto* itemView : {&m_topItemView, &m_leavingItemView})
+        if (*itemView)
+            (*itemView)->setTint(color);
+}
+
 std::shared_ptr<NavigationBar::ItemView> NavigationBar::makeItemView(std::shared_ptr<NavigationItem> item) {
     if (!item)
         return nullptr;
     item->m_navigationBar = std::static_pointer_cast<NavigationBar>(shared_from_this());
-    auto itemView = std::make_shared<ItemView>(std::move(item));
+    auto itemView = std::make_shared<ItemView>(std::move(item), m_tintColor);
     itemView->setFrame(bounds());
     addSubview(itemView);
     itemView->refresh();

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -14,10 +15,11 @@ class NavigationItem;
 // Which bar height an image is meant for: the regular one or the compact one of landscape.
 enum class BarMetrics { Default, Compact };
 
-// The bar along the top of a navigation controller. It carries its look: a background image per
-// bar metrics (none: the platform's own light grey) and the hairline shadow image beneath it
-// (none: the platform's own line). As on the phone, the background reaches up behind the status
-// bar when the bar sits just below it, and the shadow hangs under the bar, outside its bounds.
+// The bar along the top of a navigation controller. It carries its look: a bar tint colour, a
+// background image per bar metrics drawn over it (with neither: the platform's own light grey)
+// and the hairline shadow image beneath it (none: the platform's own line). As on the phone, the background
+// reaches up behind the status bar when the bar sits just below it, and the shadow hangs under the bar,
+// outside its bounds.
 //
 // Items. The bar shows the navigation item of the navigation controller's top screen: the left
 // item's view at the left edge and the right item's at the right edge, margin points in, each at
@@ -36,12 +38,19 @@ public:
     static constexpr double margin = 8;
     static constexpr double titleFontSize = 17;
     static const gfx::Color titleColor;
-    static const gfx::Color tintColor;
+    static const gfx::Color defaultTintColor;
 
     explicit NavigationBar(gfx::Rect frame = {});
 
     void setBackgroundImage_forBarMetrics(std::shared_ptr<gfx::Image> image, BarMetrics metrics);
     std::shared_ptr<gfx::Image> backgroundImageForBarMetrics(BarMetrics metrics) const;
+    // Fills the bar's background under its image, so an image with transparent parts (an empty
+    // one) shows the tint rather than the screen behind the bar.
+    void setBarTintColor(std::optional<gfx::Color> color);
+    const std::optional<gfx::Color>& barTintColor() const { return m_barTintColor; }
+    // The colour of the titles of the button items the bar shows (not of their custom views).
+    void setTintColor(gfx::Color color);
+    const gfx::Color& tintColor() const { return m_tintColor; }
     void setShadowImage(std::shared_ptr<gfx::Image> image);
     std::shared_ptr<gfx::Image> shadowImage() const { return m_shadowImage; }
 
@@ -82,6 +91,8 @@ private:
 
     std::map<BarMetrics, std::shared_ptr<gfx::Image>> m_backgroundImages;
     std::shared_ptr<gfx::Image> m_shadowImage;
+    std::optional<gfx::Color> m_barTintColor;
+    gfx::Color m_tintColor = defaultTintColor;
     std::shared_ptr<ItemView> m_topItemView;
     // The item going while the bar moves to another.
     std::shared_ptr<ItemView> m_leavingItemView;

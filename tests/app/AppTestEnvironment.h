@@ -3,6 +3,7 @@
 #include "app/AlertGuideManager.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Settings.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/services/feedback/FeedbackClient.h"
 #include "platform/services/onlineconfig/OnlineConfigClient.h"
 #include "platform/services/scriptpatch/ScriptPatchClient.h"
@@ -17,9 +18,9 @@
 #include <vector>
 
 // The application fixture with the app's and its libraries' shared instances put back before and
-// after each test: the prompt manager without window or flags, the support library's clients,
-// callback and delegate, no share facade, no script-patch calls. The bundle's settings carry
-// test values (never a real account's).
+// after each test, and the first-run guide marked as dismissed: the prompt manager without window or flags,
+// the support library's clients, callback and delegate, no share facade, no script-patch calls. The bundle's
+// settings carry test values (never a real account's).
 class AppTestEnvironment : public testing_support::ApplicationTestEnvironment {
 protected:
     static constexpr const char* statisticsKey = "00112233445566778899aabb";
@@ -28,6 +29,9 @@ protected:
     AppTestEnvironment() {
         resetShared();
         testing_support::writeSettings(bundle, testSettings());
+        // As after a first run: the shell shows the main screen without the guide over it.
+        // Tests of the guide remove the flag.
+        core::UserDefaults::standard().setBool("isUserGuideShown", true);
     }
     ~AppTestEnvironment() override {
         resetShared(); // no worker outlives the temporary home

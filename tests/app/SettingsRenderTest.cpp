@@ -82,14 +82,15 @@ TEST_F(SettingsRenderTest, TheBarShowsTheTitleInTheMiddleAndTheBackButtonAtTheLe
     auto pixels = draw();
     auto bar = shell->navigationBar();
     gfx::Rect area = inWindow(bar);
-    gfx::Color barColour = gfx::Color::white(0.97);
+    // The app's bar colour, under the empty image the main screen gives the bar.
+    gfx::Color barColour = bar->barTintColor().value_or(gfx::Color::white(0.97));
     auto back = backButtonOf(*settings);
     ASSERT_NE(back, nullptr);
     gfx::Rect backInk = pixels.inkBounds(inWindow(back), barColour);
     ASSERT_FALSE(backInk.isEmpty());
     EXPECT_LT(backInk.minX(), 20);
     EXPECT_NEAR(backInk.midY(), area.midY(), 3);
-    EXPECT_GT(pixels.count(backInk, ui::NavigationBar::tintColor), 0);
+    EXPECT_GT(pixels.count(backInk, bar->tintColor()), 0);
     // The title: the rest of the bar's ink, centred on it.
     gfx::Rect titleInk = pixels.inkBounds(
         {backInk.maxX() + 1, area.minY(), area.maxX() - backInk.maxX() - 1, area.height()}, barColour);

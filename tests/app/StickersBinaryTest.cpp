@@ -33,8 +33,9 @@ const std::string launchConsole = runningLine + "\n" + onlineConfigLine + "\n";
 // (standard output and error) on a pipe. The time limits only keep a fault from hanging the test.
 class RunningApp {
 public:
+    // extra: NAME=value entries that replace the inherited ones of those names.
     explicit RunningApp(const std::string& home, std::vector<std::string> arguments = {},
-                        const std::string& bundle = {}) {
+                        const std::string& bundle = {}, const std::vector<std::string>& extra = {}) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             return;
@@ -50,12 +51,15 @@ public:
             bool left = variable.rfind("STICKERS_HOME=", 0) == 0 ||
                         variable.rfind("STICKERS_BUNDLE=", 0) == 0 || variable.rfind("DISPLAY=", 0) == 0 ||
                         variable.rfind("WAYLAND_DISPLAY=", 0) == 0;
+            for (const auto& replacing : extra)
+                left = left || variable.rfind(replacing.substr(0, replacing.find('=') + 1), 0) == 0;
             if (!left)
                 environment.emplace_back(*entry);
         }
         environment.push_back("STICKERS_HOME=" + home);
         if (!bundle.empty())
             environment.push_back("STICKERS_BUNDLE=" + bundle);
+        environment.insert(environment.end(), extra.begin(), extra.end());
         std::vector<char*> envp;
         for (auto& entry : environment)
             envp.push_back(entry.data());
@@ -187,7 +191,9 @@ TEST(StickersBinaryTest, ServersThatNeverAnswerDoNotHoldUpTheExit) {
     home.write("Library/Statistics/events.log",
                R"({"name":"EVENT_SCORE_ALERT_OK","time":1700000000,"key":"k","channel":"Kavari"})"
                "\n");
-    RunningApp app(home.path(), {}, bundle.path());
+    // The sanitizer build's leak scan at exit is not the app's exit: it is left out of this run's
+    // timing (the other runs of the app check for leaks).
+    RunningApp app(home.path(), {}, bundle.path(), {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(app.waitFor(runningLine + "\n", std::chrono::seconds(60))) << app.output();
     // The launch started the support library: its three clients' transfers are under way.

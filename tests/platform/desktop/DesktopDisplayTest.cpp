@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -73,6 +74,26 @@ std::shared_ptr<gfx::Image> screenshot(const std::string& window) {
     return gfx::Image::withData(core::Data(shot.output.data(), shot.output.size()));
 }
 
+// A drag with the first button from one point to another, in steps, as a hand would.
+void drag(const std::string& window, int fromX, int fromY, int toX, int toY) {
+    std::vector<std::string> command{
+        "xdotool",   "mousemove", "--window", window, std::to_string(fromX), std::to_string(fromY),
+        "mousedown", "1"};
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        for (const char* word : {"mousemove", "--window"})
+            command.push_back(word);
+        command.push_back(window);
+        command.push_back(std::to_string(fromX + (toX - fromX) * i / steps));
+        command.push_back(std::to_string(fromY + (toY - fromY) * i / steps));
+        command.push_back("sleep");
+        command.push_back("0.02");
+    }
+    command.push_back("mouseup");
+    command.push_back("1");
+    runCommand(command);
+}
+
 // 0xRRGGBB of an opaque pixel.
 unsigned rgb(const gfx::Image& image, int x, int y) {
     return image.pixelAt(x, y) & 0xffffffu;
@@ -120,6 +141,21 @@ std::pair<int, int> centreFrom(const std::string& output, const std::string& pre
     int x = 0, y = 0, w = 0, h = 0;
     std::sscanf(output.c_str() + at + prefix.size(), "%d,%d,%d,%d", &x, &y, &w, &h);
     return {x + w / 2, y + h / 2};
+}
+
+// Waits for the window's pixel at the point to pass the test; false when it has not after a while.
+bool waitForPixel(const std::string& window, int x, int y, const std::function<bool(unsigned)>& passes) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto image = screenshot(window);
+        if (image && x < image->pixelWidth() && y < image->pixelHeight() && passes(rgb(*image, x, y)))
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+bool waitForColour(const std::string& window, int x, int y, unsigned colour) {
+    return waitForPixel(window, x, y, [&](unsigned shown) { return shown == colour; });
 }
 
 } // namespace
@@ -277,8 +313,9 @@ TEST_F(DesktopDisplayTest, AnIdleWindowTakesNoCPU) {
     expectClosesCleanly(*app, window);
 }
 
-// The app itself: its window opens at the phone's size showing its navigation shell, sleeps when
-// idle, and ends with status 0 when closed, with nothing amiss on its console.
+// The app itself: its window opens at the phone's size showing the first-run guide over its main
+// screen, and ends with status 0 when closed, with nothing amiss on its console. (It does not idle:
+// the library tab under the guide plays its animated stickers.)
 TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     ChildProcess app({stickersApp}, {"STICKERS_HOME=" + home.path()});
     ASSERT_TRUE(app.waitFor("stickers: running; Ctrl-C to quit\n")) << app.output();
@@ -289,12 +326,45 @@ TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     EXPECT_EQ(g.height, 667);
     auto image = drawnScreenshot(id, 4, 10);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(rgb(*image, 4, 10), 0xf8f8f8u) << "the navigation bar";
-    long before = cpuTicks(app.pid());
-    std::this_thread::sleep_for(1s);
-    EXPECT_LE(cpuTicks(app.pid()) - before, 1);
+    EXPECT_EQ(rgb(*image, 4, 10), 0x34362cu) << "the guide, over the navigation bar";
     expectClosesCleanly(app, id);
     // What the app says is its own: no sanitizer report, no GTK warning, no note of the backend.
     for (const char* trouble : {"Sanitizer", "runtime error", "-WARNING", "-CRITICAL", "desktop:"})
         EXPECT_EQ(app.output().find(trouble), std::string::npos) << app.output();
+}
+
+// A new user's first minutes, with the pointer: the guide is swiped through and started, the
+// first pack opens, its first sticker opens the share panel, and "复制" puts the sticker on the
+// desktop's clipboard, where another program reads it byte for byte. Positions come from the
+// screens' layout on the 375 x 667 window.
+TEST_F(DesktopDisplayTest, ANewUserSwipesThroughTheGuideOpensAPackAndCopiesASticker) {
+    ChildProcess app({stickersApp}, {"STICKERS_HOME=" + home.path()});
+    ASSERT_TRUE(app.waitFor("stickers: running; Ctrl-C to quit\n")) << app.output();
+    std::string id = findWindow("Stickers");
+    ASSERT_FALSE(id.empty());
+    const unsigned guide = 0x34362cu, bar = 0xd7f94eu;
+    ASSERT_TRUE(waitForColour(id, 4, 10, guide)) << "the guide over the bar";
+
+    for (int page = 1; page < 4; ++page) {
+        drag(id, 300, 400, 60, 400);
+        std::this_thread::sleep_for(600ms); // the page settles
+    }
+    click(id, 187, 552); // the start button on the last page
+    ASSERT_TRUE(waitForColour(id, 4, 10, bar)) << "the guide has gone: " << app.output();
+
+    click(id, 57, 120); // the first pack of the library tab: 开心笑脸
+    std::this_thread::sleep_for(800ms);
+    click(id, 57, 114);                  // its first sticker
+    std::this_thread::sleep_for(1500ms); // the panel and its buttons come in
+    click(id, 298, 338);                 // 复制
+
+    std::string sticker = fileText(resources + "/表情包/笑脸/1.gif");
+    ASSERT_FALSE(sticker.empty());
+    std::string pasted;
+    for (int attempt = 0; attempt < 50 && pasted != sticker; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        pasted = runCommand({"xclip", "-selection", "clipboard", "-t", "image/gif", "-o"}).output;
+    }
+    EXPECT_TRUE(pasted == sticker) << pasted.size() << " bytes on the clipboard; " << app.output();
+    expectClosesCleanly(app, id);
 }

@@ -254,6 +254,19 @@ TEST_F(NavigationControllerTest, TheBarIsDrawnBehindTheStatusBarWithItsShadowBen
     }
 }
 
+// The bar's tint lies under its background image, up behind the status bar.
+TEST_F(NavigationControllerTest, ABarTintShowsThroughAnEmptyBackgroundImage) {
+    auto root = std::make_shared<ui::View>(gfx::Rect{0, 0, 200, 100});
+    auto bar = std::make_shared<ui::NavigationBar>(gfx::Rect{0, 20, 200, ui::NavigationBar::height});
+    root->addSubview(bar);
+    bar->setBackgroundImage_forBarMetrics(gfx::Image::empty(), ui::BarMetrics::Default);
+    EXPECT_TRUE(testing_support::render(root).shows({100, 40}, gfx::Color::black()));
+    bar->setBarTintColor(gfx::Color::rgb255(215, 249, 78));
+    auto pixels = testing_support::render(root);
+    EXPECT_TRUE(pixels.shows({100, 40}, gfx::Color::rgb255(215, 249, 78)));
+    EXPECT_TRUE(pixels.shows({100, 5}, gfx::Color::rgb255(215, 249, 78)));
+}
+
 TEST_F(NavigationControllerTest, ABackSwipePastHalfTheWidthPopsTheTopScreen) {
     auto pushed = screen("B");
     navigation->pushViewController_animated(pushed, false);

@@ -190,7 +190,7 @@ TEST_F(NavigationItemTest, TheBarDrawsTheTitleAndTheItemsWhereTheyAre) {
     ASSERT_FALSE(backInk.isEmpty());
     EXPECT_NEAR(backInk.minX(), margin, 2);
     EXPECT_NEAR(backInk.midY(), area.midY(), 3);
-    EXPECT_GT(pixels.count(backInk, ui::NavigationBar::tintColor), 10);
+    EXPECT_GT(pixels.count(backInk, ui::NavigationBar::defaultTintColor), 10);
     // The custom view at the right edge.
     EXPECT_TRUE(pixels.shows({area.maxX() - margin - 15, area.midY()}, green));
     EXPECT_FALSE(pixels.shows({area.maxX() - margin + 2, area.midY()}, green));
@@ -201,6 +201,32 @@ TEST_F(NavigationItemTest, TheBarDrawsTheTitleAndTheItemsWhereTheyAre) {
     EXPECT_NEAR(titleInk.midX(), area.midX(), 2);
     EXPECT_NEAR(titleInk.midY(), area.midY(), 3);
     EXPECT_GT(pixels.count(titleInk, ui::NavigationBar::titleColor, 40), 10);
+}
+
+// The bar's tint colours the titles of the buttons it makes, those shown now and those it makes
+// later, and leaves custom views alone.
+TEST_F(NavigationItemTest, TheTintColoursTheBarsOwnButtonsNowAndLater) {
+    auto titleColour = [&](const ui::BarButtonItem& item, ui::ControlState state) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(bar->viewForBarButtonItem(item));
+        return button ? button->titleColorForState(state) : std::nullopt;
+    };
+    const gfx::Color olive = gfx::Color::rgb255(120, 110, 68);
+    auto shownItem = std::make_shared<ui::BarButtonItem>("Shown");
+    root->navigationItem()->setLeftBarButtonItem(shownItem);
+    auto custom = customItem({40, 30});
+    root->navigationItem()->setRightBarButtonItem(custom);
+    EXPECT_EQ(titleColour(*shownItem, ui::ControlState::Normal), ui::NavigationBar::defaultTintColor);
+
+    bar->setTintColor(olive);
+    EXPECT_EQ(titleColour(*shownItem, ui::ControlState::Normal), olive);
+    EXPECT_EQ(titleColour(*shownItem, ui::ControlState::Highlighted), olive.withAlpha(0.4));
+    EXPECT_EQ(bar->viewForBarButtonItem(*custom), custom->customView());
+
+    auto pushed = screen("Pushed");
+    auto later = std::make_shared<ui::BarButtonItem>("Later");
+    pushed->navigationItem()->setLeftBarButtonItem(later);
+    navigation->pushViewController_animated(pushed, false);
+    EXPECT_EQ(titleColour(*later, ui::ControlState::Normal), olive);
 }
 
 TEST_F(NavigationItemTest, ItemsSwitchWithPushesAndPopsAnimatedOrNot) {

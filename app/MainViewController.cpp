@@ -95,42 +95,44 @@ void MainViewController::p_setupAppearance() {
     }
 }
 
+namespace {
+
+// The scene's screen, made by the owner's storyboard; none without one.
+template <class Screen>
+std::shared_ptr<Screen> instantiate(const ui::ViewController& owner, const char* scene) {
+    auto board = owner.storyboard();
+    return std::dynamic_pointer_cast<Screen>(board ? board->instantiateViewControllerWithIdentifier(scene)
+                                                   : nullptr);
+}
+
+} // namespace
+
 void MainViewController::p_showLibraryController() {
-    auto container = containerView();
-    if (!m_libraryController) {
-        auto board = storyboard();
-        m_libraryController = std::dynamic_pointer_cast<ExpressionLibraryViewController>(
-            board ? board->instantiateViewControllerWithIdentifier("ExpressionLibraryViewController")
-                  : nullptr);
-    }
-    if (m_libraryController && container) {
-        const auto& tabView = m_libraryController->view();
-        tabView->setFrame(container->bounds());
-        container->addSubview(tabView);
-        addChildViewController(m_libraryController);
-    }
-    if (m_recentController && m_recentController->isViewLoaded())
-        m_recentController->view()->removeFromSuperview();
-    applyButtonLooks(Tab::Library);
+    if (!m_libraryController)
+        m_libraryController =
+            instantiate<ExpressionLibraryViewController>(*this, "ExpressionLibraryViewController");
+    showTab(m_libraryController, m_recentController, Tab::Library);
 }
 
 void MainViewController::p_showRecentController() {
+    if (!m_recentController)
+        m_recentController =
+            instantiate<RecentExpressionViewController>(*this, "RecentExpressionViewController");
+    showTab(m_recentController, m_libraryController, Tab::Recent);
+}
+
+void MainViewController::showTab(const std::shared_ptr<ui::ViewController>& shown,
+                                 const std::shared_ptr<ui::ViewController>& other, Tab tab) {
     auto container = containerView();
-    if (!m_recentController) {
-        auto board = storyboard();
-        m_recentController = std::dynamic_pointer_cast<RecentExpressionViewController>(
-            board ? board->instantiateViewControllerWithIdentifier("RecentExpressionViewController")
-                  : nullptr);
-    }
-    if (m_recentController && container) {
-        const auto& tabView = m_recentController->view();
+    if (shown && container) {
+        const auto& tabView = shown->view();
         tabView->setFrame(container->bounds());
         container->addSubview(tabView);
-        addChildViewController(m_recentController);
+        addChildViewController(shown);
     }
-    if (m_libraryController && m_libraryController->isViewLoaded())
-        m_libraryController->view()->removeFromSuperview();
-    applyButtonLooks(Tab::Recent);
+    if (other && other->isViewLoaded())
+        other->view()->removeFromSuperview();
+    applyButtonLooks(tab);
 }
 
 void MainViewController::applyButtonLooks(Tab tab) {

@@ -125,6 +125,10 @@ public:
 private:
     // Which tab's rows of the buttons' looks to apply.
     enum class Tab { Library, Recent };
+    // Puts the tab's screen (when there is one) into the container as a child, takes the other
+    // tab's view out, and gives the buttons the tab's looks.
+    void showTab(const std::shared_ptr<ui::ViewController>& shown,
+                 const std::shared_ptr<ui::ViewController>& other, Tab tab);
     void applyButtonLooks(Tab tab);
     void p_guideWillDismiss(bool finished);
 

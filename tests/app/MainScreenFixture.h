@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "tests/app/GridScreensFixture.h"
 
+#include <optional>
 #include <string>
 
 // The app's shell on display with the main screen at its root, one test pack, the shipped tab
@@ -27,22 +28,19 @@ protected:
                 bundle.write(std::string(name) + scale + ".png",
                              appResource(std::string(name) + scale + ".png"));
         useCatalogue({{"笑脸", {{"1.png", png(60, 60)}, {"2.png", png(40, 40)}}}});
-        auto settings = testSettings();
-        settings.emplace("AdUnitID", "test-unit");
-        settings.emplace("AdTestDeviceID", "test-device");
-        testing_support::writeSettings(bundle, settings);
-        core::Settings::reload();
-        ads::Peer::reset();
-        core::Locale::setPreferredLanguages(std::vector<std::string>{"zh-Hans-CN"});
+        startWithAdSettings(std::vector<std::string>{"zh-Hans-CN"});
     }
-    ~MainScreenFixture() override {
+    ~MainScreenFixture() override { startWithAdSettings(std::nullopt); }
+
+    // The test settings with an ad unit and test device, a fresh ad server and the languages.
+    void startWithAdSettings(std::optional<std::vector<std::string>> languages) {
         auto settings = testSettings();
         settings.emplace("AdUnitID", "test-unit");
         settings.emplace("AdTestDeviceID", "test-device");
         testing_support::writeSettings(bundle, settings);
         core::Settings::reload();
         ads::Peer::reset();
-        core::Locale::setPreferredLanguages(std::nullopt);
+        core::Locale::setPreferredLanguages(std::move(languages));
     }
 
     static void firstRun() { core::UserDefaults::standard().removeObject(UserGuideViewController::shownKey); }

@@ -345,18 +345,32 @@ TEST_F(DesktopDisplayTest, ANewUserSwipesThroughTheGuideOpensAPackAndCopiesAStic
     const unsigned guide = 0x34362cu, bar = 0xd7f94eu;
     ASSERT_TRUE(waitForColour(id, 4, 10, guide)) << "the guide over the bar";
 
+    // Each swipe shows the next page: its dot turns lime. A swipe lost on a busy machine is
+    // swiped again.
+    const int dotY = 626, firstDotX = 163, dotSpacing = 16;
     for (int page = 1; page < 4; ++page) {
-        drag(id, 300, 400, 60, 400);
-        std::this_thread::sleep_for(600ms); // the page settles
+        bool turned = false;
+        for (int attempt = 0; attempt < 3 && !turned; ++attempt) {
+            drag(id, 300, 400, 60, 400);
+            turned = waitForColour(id, firstDotX + page * dotSpacing, dotY, bar);
+        }
+        ASSERT_TRUE(turned) << "page " << page << ": " << app.output();
     }
-    click(id, 187, 552); // the start button on the last page
+    // The start button at rest on the last page: lime at both ends.
+    ASSERT_TRUE(waitForPixel(id, 95, 552, [&](unsigned shown) { return shown == bar; }) &&
+                waitForColour(id, 280, 552, bar));
+    click(id, 187, 552);
     ASSERT_TRUE(waitForColour(id, 4, 10, bar)) << "the guide has gone: " << app.output();
 
     click(id, 57, 120); // the first pack of the library tab: 开心笑脸
-    std::this_thread::sleep_for(800ms);
-    click(id, 57, 114);                  // its first sticker
-    std::this_thread::sleep_for(1500ms); // the panel and its buttons come in
-    click(id, 298, 338);                 // 复制
+    // The pack screen's bar: its title where the library tab's button was.
+    ASSERT_TRUE(waitForColour(id, 120, 42, bar)) << app.output();
+    click(id, 57, 114); // its first sticker
+    // The panel's veil darkens the screen; then its buttons come in.
+    ASSERT_TRUE(waitForPixel(id, 187, 600, [](unsigned shown) { return (shown & 0xffu) < 0x60u; }))
+        << app.output();
+    std::this_thread::sleep_for(1s);
+    click(id, 298, 338); // 复制
 
     std::string sticker = fileText(resources + "/表情包/笑脸/1.gif");
     ASSERT_FALSE(sticker.empty());

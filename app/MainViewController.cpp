@@ -137,25 +137,19 @@ void MainViewController::showTab(const std::shared_ptr<ui::ViewController>& show
 
 void MainViewController::applyButtonLooks(Tab tab) {
     using ui::ControlState;
-    bool library = tab == Tab::Library;
-    if (auto button = libraryButton()) {
-        button->setBackgroundImage(
-            p_resizeImageWithName(library ? "tab_img_check_left" : "tab_img_uncheck_left"),
-            ControlState::Normal);
-        button->setBackgroundImage(
-            p_resizeImageWithName(library ? "tab_img_check_left" : "tab_img_uncheck_left_press"),
-            ControlState::Highlighted);
-        button->setTitleColor(library ? currentTabTitleColor : otherTabTitleColor, ControlState::Normal);
-    }
-    if (auto button = recentButton()) {
-        button->setBackgroundImage(
-            p_resizeImageWithName(library ? "tab_img_uncheck_right" : "tab_img_check_right"),
-            ControlState::Normal);
-        button->setBackgroundImage(
-            p_resizeImageWithName(library ? "tab_img_uncheck_right_press" : "tab_img_check_right"),
-            ControlState::Highlighted);
-        button->setTitleColor(library ? otherTabTitleColor : currentTabTitleColor, ControlState::Normal);
-    }
+    // A tab's half: checked when it is the current tab, else unchecked with its pressed look.
+    auto look = [this](const std::shared_ptr<ui::Button>& button, bool current, const std::string& side) {
+        if (!button)
+            return;
+        std::string checked = "tab_img_check_" + side, unchecked = "tab_img_uncheck_" + side;
+        button->setBackgroundImage(p_resizeImageWithName(current ? checked : unchecked),
+                                   ControlState::Normal);
+        button->setBackgroundImage(p_resizeImageWithName(current ? checked : unchecked + "_press"),
+                                   ControlState::Highlighted);
+        button->setTitleColor(current ? currentTabTitleColor : otherTabTitleColor, ControlState::Normal);
+    };
+    look(libraryButton(), tab == Tab::Library, "left");
+    look(recentButton(), tab == Tab::Recent, "right");
 }
 
 std::shared_ptr<gfx::Image> MainViewController::p_resizeImageWithName(const std::string& name) const {

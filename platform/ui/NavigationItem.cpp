@@ -11,31 +11,19 @@ NavigationItem::NavigationItem(std::optional<std::string> title) : m_title(std::
 NavigationItem::~NavigationItem() = default;
 
 void NavigationItem::setTitle(std::optional<std::string> title) {
-    if (title == m_title)
-        return;
-    m_title = std::move(title);
-    didChange();
+    change(m_title, std::move(title));
 }
 
 void NavigationItem::setTitleView(std::shared_ptr<View> view) {
-    if (view == m_titleView)
-        return;
-    m_titleView = std::move(view);
-    didChange();
+    change(m_titleView, std::move(view));
 }
 
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) {
-    if (item == m_leftBarButtonItem)
-        return;
-    m_leftBarButtonItem = std::move(item);
-    didChange();
+    change(m_leftBarButtonItem, std::move(item));
 }
 
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) {
-    if (item == m_rightBarButtonItem)
-        return;
-    m_rightBarButtonItem = std::move(item);
-    didChange();
+    change(m_rightBarButtonItem, std::move(item));
 }
 
 void NavigationItem::didChange() {

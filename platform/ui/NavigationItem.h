@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ui {
 
@@ -38,6 +39,13 @@ private:
     friend class NavigationBar;
 
     void didChange();
+    // Sets the field and tells the bar, unless the value is the one it has.
+    template <class T> void change(T& field, T value) {
+        if (value == field)
+            return;
+        field = std::move(value);
+        didChange();
+    }
 
     std::optional<std::string> m_title;
     std::shared_ptr<View> m_titleView;

@@ -433,4 +433,9 @@ std::uint64_t DesktopWindow::paintedFrames() const {
     return m_state->content.painted;
 }
 
+std::string DesktopWindow::rendererName() const {
+    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(m_state->gtkWindow));
+    return renderer ? G_OBJECT_TYPE_NAME(renderer) : "";
+}
+
 } // namespace desktop

@@ -55,6 +55,8 @@ public:
     void present();
     // Frames the GTK widget has painted so far (for benchmarks and tests).
     std::uint64_t paintedFrames() const;
+    // The type name of GTK's renderer for the window ("GskCairoRenderer"); empty until shown.
+    std::string rendererName() const;
 
 private:
     struct State;

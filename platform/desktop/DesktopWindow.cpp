@@ -16,69 +16,102 @@
 
 namespace {
 
-struct Tile {
-    GdkTexture* texture = nullptr;
-    graphene_rect_t bounds{};
-};
+// How a tile's pixels reach GTK's renderer. GTK 4.8's cairo renderer draws a texture by converting
+// it through floats at every paint, and it draws every node of the window, unchanged ones included,
+// clipped to what changed: a cairo node showing an image of the tile is one plain copy, and only
+// where the paint needs it. A GL renderer keeps each texture on the GPU, so it gets textures.
+enum class TileKind { Texture, Image };
 
-// What the canvas widget shows: the tiles of the renderer's backing, and its size in points.
-// Tiles are marked at each display and cut from the backing when the widget is painted, so a tile
-// redrawn in several turns between two paints is copied once.
+// What the canvas widget shows: the tiles of the renderer's backing, each a render node, and its size
+// in points. Tiles are marked at each display and cut from the backing when the widget is painted, so
+// a tile redrawn in several turns between two paints is copied once; an unchanged tile is the very
+// same node as before, which GTK's diff of the render nodes leaves alone.
 struct CanvasContent {
-    std::vector<Tile> tiles;
+    std::vector<GskRenderNode*> tiles;
     std::vector<bool> dirty;
     std::weak_ptr<ui::Window> window;
+    // A tile's side in pixels: whole points at the backing's scale, so that tiles meet without seams.
+    int side = desktop::DesktopWindow::tileSize;
     int columns = 0;
     int width = 0;
     int height = 0;
     std::uint64_t painted = 0;
 
-    void cutDirtyTiles();
+    void cutDirtyTiles(TileKind kind);
 
     void clearTiles() {
-        for (Tile& tile : tiles) {
-            if (tile.texture)
-                g_object_unref(tile.texture);
+        for (GskRenderNode* tile : tiles) {
+            if (tile)
+                gsk_render_node_unref(tile);
         }
         tiles.clear();
         dirty.clear();
     }
 };
 
-// A tile's pixels copied out of the backing, as a texture of the same memory format (cairo's
-// premultiplied ARGB32 in native order is GDK_MEMORY_DEFAULT).
-GdkTexture* textureFromBacking(const ui::Renderer::Backing& backing, int x, int y, int width, int height) {
-    gsize stride = gsize(width) * 4;
-    auto* pixels = static_cast<guchar*>(g_malloc(stride * gsize(height)));
-    for (int row = 0; row < height; ++row)
-        std::memcpy(pixels + stride * gsize(row),
-                    backing.pixels + gsize(y + row) * gsize(backing.stride) + gsize(x) * 4, stride);
-    GBytes* bytes = g_bytes_new_take(pixels, stride * gsize(height));
-    GdkTexture* texture = gdk_memory_texture_new(width, height, GDK_MEMORY_DEFAULT, bytes, stride);
-    g_bytes_unref(bytes);
-    return texture;
+const guchar* pixelAt(const ui::Renderer::Backing& backing, int x, int y) {
+    return backing.pixels + gsize(y) * gsize(backing.stride) + gsize(x) * 4;
 }
 
-void CanvasContent::cutDirtyTiles() {
+// The tile's pixels as a texture of the same memory format (cairo's premultiplied ARGB32 in native
+// order is GDK_MEMORY_DEFAULT).
+GskRenderNode* textureTile(const ui::Renderer::Backing& backing, const cairo_rectangle_int_t& pixels,
+                           const graphene_rect_t& bounds) {
+    gsize stride = gsize(pixels.width) * 4;
+    auto* copy = static_cast<guchar*>(g_malloc(stride * gsize(pixels.height)));
+    for (int row = 0; row < pixels.height; ++row)
+        std::memcpy(copy + stride * gsize(row), pixelAt(backing, pixels.x, pixels.y + row), stride);
+    GBytes* bytes = g_bytes_new_take(copy, stride * gsize(pixels.height));
+    GdkTexture* texture =
+        gdk_memory_texture_new(pixels.width, pixels.height, GDK_MEMORY_DEFAULT, bytes, stride);
+    g_bytes_unref(bytes);
+    GskRenderNode* node = gsk_texture_node_new(texture, &bounds);
+    g_object_unref(texture);
+    return node;
+}
+
+// The tile's pixels as a cairo node. The backing is opaque (the renderer paints black under
+// everything), so the image is RGB24, which cairo copies rather than blends.
+GskRenderNode* imageTile(const ui::Renderer::Backing& backing, const cairo_rectangle_int_t& pixels,
+                         const graphene_rect_t& bounds) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    gsize stride = gsize(cairo_image_surface_get_stride(image));
+    for (int row = 0; row < pixels.height; ++row)
+        std::memcpy(data + stride * gsize(row), pixelAt(backing, pixels.x, pixels.y + row),
+                    gsize(pixels.width) * 4);
+    cairo_surface_mark_dirty(image);
+    GskRenderNode* node = gsk_cairo_node_new(&bounds);
+    cairo_t* cr = gsk_cairo_node_get_draw_context(node);
+    cairo_scale(cr, 1 / backing.scale, 1 / backing.scale);
+    cairo_set_source_surface(cr, image, pixels.x, pixels.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+    return node;
+}
+
+void CanvasContent::cutDirtyTiles(TileKind kind) {
     auto shown = window.lock();
     if (!shown)
         return;
     ui::Renderer::Backing backing = shown->renderer().backing();
     if (!backing.pixels)
         return;
-    constexpr int side = desktop::DesktopWindow::tileSize;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         if (!dirty[i])
             continue;
         dirty[i] = false;
         int x = int(i % std::size_t(columns)) * side, y = int(i / std::size_t(columns)) * side;
-        int tileWidth = std::min(side, backing.width - x), tileHeight = std::min(side, backing.height - y);
-        Tile& tile = tiles[i];
-        if (tile.texture)
-            g_object_unref(tile.texture);
-        tile.texture = textureFromBacking(backing, x, y, tileWidth, tileHeight);
-        tile.bounds = GRAPHENE_RECT_INIT(float(x / backing.scale), float(y / backing.scale),
-                                         float(tileWidth / backing.scale), float(tileHeight / backing.scale));
+        cairo_rectangle_int_t pixels{x, y, std::min(side, backing.width - x),
+                                     std::min(side, backing.height - y)};
+        graphene_rect_t bounds =
+            GRAPHENE_RECT_INIT(float(x / backing.scale), float(y / backing.scale),
+                               float(pixels.width / backing.scale), float(pixels.height / backing.scale));
+        if (tiles[i])
+            gsk_render_node_unref(tiles[i]);
+        tiles[i] = kind == TileKind::Image ? imageTile(backing, pixels, bounds)
+                                           : textureTile(backing, pixels, bounds);
     }
 }
 
@@ -111,7 +144,8 @@ static void stickers_canvas_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     if (!content)
         return;
     ++content->painted;
-    content->cutDirtyTiles();
+    GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
+    content->cutDirtyTiles(GSK_IS_CAIRO_RENDERER(renderer) ? TileKind::Image : TileKind::Texture);
     if (content->tiles.empty()) {
         // Not drawn yet: black, as the window shows where nothing covers it.
         GdkRGBA black{0, 0, 0, 1};
@@ -119,8 +153,8 @@ static void stickers_canvas_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
         gtk_snapshot_append_color(snapshot, &black, &all);
         return;
     }
-    for (const Tile& tile : content->tiles)
-        gtk_snapshot_append_texture(snapshot, tile.texture, &tile.bounds);
+    for (GskRenderNode* tile : content->tiles)
+        gtk_snapshot_append_node(snapshot, tile);
 }
 
 static void stickers_canvas_class_init(StickersCanvasClass* klass) {
@@ -199,8 +233,11 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
             pixelWidth = backing.width;
             pixelHeight = backing.height;
             scale = backing.scale;
-            content.columns = (pixelWidth + tileSize - 1) / tileSize;
-            int rows = (pixelHeight + tileSize - 1) / tileSize;
+            int whole = std::max(1, int(std::lround(scale)));
+            content.side = std::max(whole, tileSize / whole * whole);
+            int side = content.side;
+            content.columns = (pixelWidth + side - 1) / side;
+            int rows = (pixelHeight + side - 1) / side;
             content.tiles.resize(std::size_t(content.columns) * std::size_t(rows));
             content.dirty.assign(content.tiles.size(), true);
             return;
@@ -212,8 +249,9 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
             int y2 = std::clamp(int(std::ceil(rect.maxY() * scale)), 0, pixelHeight);
             if (x2 <= x1 || y2 <= y1)
                 continue;
-            for (int row = y1 / tileSize; row <= (y2 - 1) / tileSize; ++row)
-                for (int column = x1 / tileSize; column <= (x2 - 1) / tileSize; ++column)
+            int side = content.side;
+            for (int row = y1 / side; row <= (y2 - 1) / side; ++row)
+                for (int column = x1 / side; column <= (x2 - 1) / side; ++column)
                     content.dirty[std::size_t(row) * std::size_t(content.columns) + std::size_t(column)] =
                         true;
         }

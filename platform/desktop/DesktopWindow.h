@@ -19,12 +19,14 @@ class GLibRunLoop;
 //
 // Drawing. The window's renderer draws in the Display phase of each turn in which something it
 // shows changed, at the main screen's scale, which follows the GTK window's scale factor. The
-// tiles the redrawn region touches (squares of the backing, tileSize pixels a side) are marked and
-// the widget is queued for drawing (GTK 4 has no partial queue_draw: the region is what changes in
-// the widget's render nodes). When GTK paints, the marked tiles are copied out of the backing into
-// new textures, once however many turns redrew them since the last paint, and the snapshot lists
-// every tile; unchanged tiles are the very same textures as before, so GTK's diff of the render
-// nodes repaints only the changed ones. Nothing changed, nothing is drawn.
+// tiles the redrawn region touches (squares of the backing, about tileSize pixels a side, whole
+// points each) are marked and the widget is queued for drawing (GTK 4 has no partial queue_draw: the
+// region is what changes in the widget's render nodes). When GTK paints, the marked tiles are copied
+// out of the backing into new render nodes, once however many turns redrew them since the last paint,
+// and the snapshot lists every tile; unchanged tiles are the very same nodes as before, so GTK's diff
+// of the render nodes repaints only the changed ones. With GTK's cairo renderer a tile is a cairo
+// node (an image copied once more when painted), with a GL renderer a texture. Nothing changed,
+// nothing is drawn.
 //
 // Frames. While something animates, the run loop's frames come from the window's frame clock (a
 // tick callback, at the monitor's rate, which also becomes the run loop's frame rate); when

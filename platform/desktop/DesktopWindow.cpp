@@ -13,6 +13,10 @@
 #include <cstring>
 #include <gtk/gtk.h>
 #include <vector>
+#ifdef GDK_WINDOWING_X11
+#include <cairo-xlib.h>
+#include <gdk/x11/gdkx.h>
+#endif
 
 namespace {
 
@@ -115,6 +119,50 @@ void CanvasContent::cutDirtyTiles(TileKind kind) {
     }
 }
 
+// GTK's cairo renderer on X11 hands each paint to cairo's xlib backend, which uploads a paint that
+// covers the whole window through a shared-memory image, and gives its shared-memory pool back as
+// soon as nothing in it is in use: every whole-window paint (a grid scrolling, a screen full of GIFs)
+// then maps and faults in a window's worth of fresh memory, several times the cost of the paint
+// itself. An image of the window's size taken from that pool and kept (never drawn, so it takes no
+// memory of its own) keeps the pool, and the memory the paints use, from one paint to the next.
+class UploadMemory {
+public:
+    UploadMemory() = default;
+    UploadMemory(const UploadMemory&) = delete;
+    UploadMemory& operator=(const UploadMemory&) = delete;
+    ~UploadMemory() { release(); }
+
+    void keepFor(GdkDisplay* display, int pixelWidth, int pixelHeight) {
+#ifdef GDK_WINDOWING_X11
+        if (!GDK_IS_X11_DISPLAY(display) || (pixelWidth == m_width && pixelHeight == m_height))
+            return;
+        release();
+        Display* x = gdk_x11_display_get_xdisplay(display);
+        int screen = DefaultScreen(x);
+        cairo_surface_t* root =
+            cairo_xlib_surface_create(x, RootWindow(x, screen), DefaultVisual(x, screen), 1, 1);
+        m_kept = cairo_surface_create_similar_image(root, CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight);
+        cairo_surface_destroy(root);
+        m_width = pixelWidth;
+        m_height = pixelHeight;
+#else
+        (void)display, (void)pixelWidth, (void)pixelHeight;
+#endif
+    }
+
+private:
+    void release() {
+        if (m_kept)
+            cairo_surface_destroy(m_kept);
+        m_kept = nullptr;
+        m_width = m_height = 0;
+    }
+
+    cairo_surface_t* m_kept = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
 } // namespace
 
 // The widget that shows the window: exactly the window's size, drawn from its tiles.
@@ -185,6 +233,7 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     GtkWindow* gtkWindow = nullptr;
     GtkWidget* canvas = nullptr;
     CanvasContent content;
+    UploadMemory uploadMemory;
     // The backing the tiles were cut from.
     int pixelWidth = 0;
     int pixelHeight = 0;
@@ -267,7 +316,8 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     }
 
     void followScaleFactor() {
-        double factor = gtk_widget_get_scale_factor(canvas);
+        int factor = gtk_widget_get_scale_factor(canvas);
+        uploadMemory.keepFor(gtk_widget_get_display(canvas), content.width * factor, content.height * factor);
         if (factor == ui::Screen::main().scale())
             return;
         ui::Screen::main().setScale(factor);

@@ -88,7 +88,7 @@ TEST_F(WindowInputTest, MovesWithoutAPressAndCancelledDragsLeaveTheContent) {
     EXPECT_FALSE(window->touchDispatcher().isTracking());
     input.release({100, 100});
     advance(5);
-    EXPECT_EQ(scroll->contentOffset().y, scroll->minimumContentOffset().y) << "settles back, not flung";
+    EXPECT_EQ(scroll->contentOffset().y, 100) << "left where the finger had it, not flung";
 }
 
 // The wheel moves the innermost scroll view under the pointer that can move that way: a notch is

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/desktop/EventClock.h"
 #include "platform/desktop/GLibRunLoop.h"
 #include "platform/desktop/WindowInput.h"
 #include "platform/ui/Application.h"
@@ -234,6 +235,8 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     GtkWidget* canvas = nullptr;
     CanvasContent content;
     UploadMemory uploadMemory;
+    EventClock eventClock;
+    GdkFrameClock* frameClock = nullptr;
     // The backing the tiles were cut from.
     int pixelWidth = 0;
     int pixelHeight = 0;
@@ -380,36 +383,59 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
         return TRUE;
     }
 
-    static void onDragBegin(GtkGestureDrag*, double x, double y, gpointer data) {
+    // The event's own time on the run loop's clock.
+    double eventTime(GtkGesture* gesture) {
+        guint32 stamp = gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(gesture));
+        return eventClock.loopTime(stamp, loop().now());
+    }
+
+    // Input is handled in a turn before GTK paints the frame it arrived in, so that what it moves is
+    // in that frame rather than the next: the frame's update phase runs the turn (see onUpdate).
+    void postInput(std::function<void(State&)> block) {
+        post(std::move(block));
+        if (GdkFrameClock* clock = gtk_widget_get_frame_clock(canvas))
+            gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_UPDATE);
+    }
+
+    static void onUpdate(GdkFrameClock*, gpointer) {
+        if (loop().hasWaitingWork())
+            GLibRunLoop::runFrame();
+    }
+
+    static void onDragBegin(GtkGestureDrag* gesture, double x, double y, gpointer data) {
         auto* state = static_cast<State*>(data);
         state->dragStart = {x, y};
         state->pressed = true;
-        state->post([at = state->dragStart](State& s) { s.input.press(at); });
+        double time = state->eventTime(GTK_GESTURE(gesture));
+        state->postInput([at = state->dragStart, time](State& s) { s.input.press(at, time); });
     }
 
-    static void onDragUpdate(GtkGestureDrag*, double dx, double dy, gpointer data) {
+    static void onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
         auto* state = static_cast<State*>(data);
         if (!state->pressed)
             return;
         gfx::Point at{state->dragStart.x + dx, state->dragStart.y + dy};
-        state->post([at](State& s) { s.input.drag(at); });
+        double time = state->eventTime(GTK_GESTURE(gesture));
+        state->postInput([at, time](State& s) { s.input.drag(at, time); });
     }
 
-    static void onDragEnd(GtkGestureDrag*, double dx, double dy, gpointer data) {
+    static void onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
         auto* state = static_cast<State*>(data);
         if (!state->pressed)
             return;
         state->pressed = false;
         gfx::Point at{state->dragStart.x + dx, state->dragStart.y + dy};
-        state->post([at](State& s) { s.input.release(at); });
+        double time = state->eventTime(GTK_GESTURE(gesture));
+        state->postInput([at, time](State& s) { s.input.release(at, time); });
     }
 
-    static void onGestureCancel(GtkGesture*, GdkEventSequence*, gpointer data) {
+    static void onGestureCancel(GtkGesture* gesture, GdkEventSequence*, gpointer data) {
         auto* state = static_cast<State*>(data);
         if (!state->pressed)
             return;
         state->pressed = false;
-        state->post([](State& s) { s.input.cancel(); });
+        double time = state->eventTime(gesture);
+        state->postInput([time](State& s) { s.input.cancel(time); });
     }
 
     static void onPointer(GtkEventControllerMotion*, double x, double y, gpointer data) {
@@ -499,6 +525,8 @@ DesktopWindow::~DesktopWindow() {
         window->renderer().setDisplayRequest(nullptr);
     if (s.surface)
         g_signal_handlers_disconnect_by_data(s.surface, &s);
+    if (s.frameClock)
+        g_signal_handlers_disconnect_by_data(s.frameClock, &s);
     g_signal_handlers_disconnect_by_data(s.gtkWindow, &s);
     g_signal_handlers_disconnect_by_data(s.canvas, &s);
     reinterpret_cast<StickersCanvas*>(s.canvas)->content = nullptr;
@@ -513,6 +541,11 @@ void DesktopWindow::present() {
         if (s.surface)
             g_signal_connect(s.surface, "notify::state", G_CALLBACK(State::onSurfaceState), &s);
         s.followMonitor();
+    }
+    if (!s.frameClock) {
+        s.frameClock = gtk_widget_get_frame_clock(s.canvas);
+        if (s.frameClock)
+            g_signal_connect(s.frameClock, "update", G_CALLBACK(State::onUpdate), &s);
     }
     s.followScaleFactor();
 }

@@ -33,9 +33,10 @@ class GLibRunLoop;
 // nothing animates there is no tick callback. A minimised window's frame clock stops, and with it
 // the frames, until it is restored (the app is in the background meanwhile); timers go on.
 //
-// Input (see WindowInput), each event posted to the main run loop with its time: the primary
-// button or a touchscreen finger becomes a touch, the wheel and touchpad scroll the scroll view
-// under the pointer, Escape goes back one screen.
+// Input (see WindowInput), each event posted to the main run loop with its own time (EventClock)
+// and handled in a turn before the frame it arrived in is painted: the primary button or a
+// touchscreen finger becomes a touch, the wheel and touchpad scroll the scroll view under the
+// pointer, Escape goes back one screen.
 //
 // Life. Focus lost and regained make the application resign and become active; minimised and
 // restored, enter the background and the foreground. Closing the window calls the close handler

@@ -10,8 +10,10 @@ namespace desktop {
 // touch carries the moment the pointer moved, however late its event is handled: a flick's
 // velocity is what the hand did, not when the app got round to it.
 //
-// The two clocks tick at the same rate from different origins. No event arrives before it happened,
-// so the offset between them is the smallest gap seen between an event's own time and its arrival;
+// Usually the event clock is the run loop's own (the monotonic clock, wrapped to 32 bits of
+// milliseconds), which the first event shows: its time then is the event's, exactly. Otherwise the
+// two clocks tick at the same rate from different origins; no event arrives before it happened, so
+// the offset between them is the smallest gap seen between an event's own time and its arrival, and
 // a queued event handled late keeps its own time. Times never go backwards and never pass the
 // arrival; an event clock that jumps (a new display server) starts the reckoning afresh.
 class EventClock {

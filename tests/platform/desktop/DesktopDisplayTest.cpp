@@ -302,6 +302,43 @@ TEST_F(DesktopDisplayTest, ASecondInstanceHandsItsURLToTheRunningOne) {
     expectClosesCleanly(*app, window);
 }
 
+// A flick is a flick however the app's turns fall: three alike, each let go while the pointer still
+// moves, all coast on after the release and come to rest further along, and so they do when the app
+// is busy and handles their events late, in a bunch.
+TEST_F(DesktopDisplayTest, ThreeOfThreeFlicksCoast) {
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy" : "idle");
+        std::vector<std::string> environment;
+        if (busy)
+            environment.push_back("DESKTOP_TEST_BUSY=1");
+        auto app = launchTestApp({}, environment);
+        ASSERT_TRUE(app->waitFor("list at ")) << app->output();
+        auto [x, y] = centreFrom(app->output(), "list at ");
+        // The window on the screen, the list drawn in it.
+        ASSERT_NE(drawnScreenshot(window, x, y), nullptr);
+        for (int flick = 1; flick <= 3; ++flick) {
+            SCOPED_TRACE(flick);
+            std::size_t seen = app->output().size();
+            // Eight moves of 20 points 10 ms apart, the button let go with the last.
+            ASSERT_TRUE(desktop_testing::flick(window, x, y + 100, 0, -20, 8, 10));
+            for (int wait = 0; wait < 100 && app->output().find("list rests at ", seen) == std::string::npos;
+                 ++wait)
+                app->readFor(100ms);
+            std::string said = app->output().substr(seen);
+            auto released = said.find("list released at "), rests = said.find("list rests at ");
+            ASSERT_TRUE(released != std::string::npos && rests != std::string::npos) << said;
+            int from = 0, to = 0;
+            char moving[8] = {};
+            ASSERT_EQ(std::sscanf(said.c_str() + released, "list released at %d %7s", &from, moving), 2)
+                << said;
+            ASSERT_EQ(std::sscanf(said.c_str() + rests, "list rests at %d", &to), 1) << said;
+            EXPECT_STREQ(moving, "moving") << said;
+            EXPECT_GT(to - from, 100) << "coasted on after the release: " << said;
+        }
+        expectClosesCleanly(*app, window);
+    }
+}
+
 // With nothing moving, the app sleeps: no frames, no timers, no CPU.
 TEST_F(DesktopDisplayTest, AnIdleWindowTakesNoCPU) {
     auto app = launchTestApp();

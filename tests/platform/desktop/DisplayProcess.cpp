@@ -3,6 +3,7 @@
 #include "tests/fixtures/ReadWithDeadline.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -161,6 +162,29 @@ bool closeWindow(const std::string& windowID) {
     XFlush(display);
     XCloseDisplay(display);
     return sent != 0;
+}
+
+bool flick(const std::string& windowID, int x, int y, int stepX, int stepY, int moves, int interval) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    bool sent = XTestQueryExtension(display, &event, &error, &major, &minor);
+    if (sent) {
+        Window child = 0;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates(display, std::stoul(windowID), DefaultRootWindow(display), x, y, &rootX, &rootY,
+                              &child);
+        XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        for (int i = 1; i <= moves; ++i)
+            XTestFakeMotionEvent(display, -1, rootX + stepX * i, rootY + stepY * i,
+                                 static_cast<unsigned long>(interval));
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return sent;
 }
 
 } // namespace desktop_testing

@@ -50,4 +50,10 @@ CommandResult runCommand(const std::vector<std::string>& argv, bool captureOutpu
 // whether it could be sent.
 bool closeWindow(const std::string& windowID);
 
+// A flick with the first button, in window points: down at the start, `moves` moves of one step
+// each `interval` milliseconds apart, and up with the last. The display server itself spaces the
+// events (XTest's delays), so the test's own scheduling on a busy machine cannot put a pause in
+// the hand's movement. Answers whether it could be sent.
+bool flick(const std::string& windowID, int x, int y, int stepX, int stepY, int moves, int interval);
+
 } // namespace desktop_testing

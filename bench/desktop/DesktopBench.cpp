@@ -13,15 +13,18 @@
 // this machine (the label names it; GSK_RENDERER overrides it as it does for the app).
 //
 // It always runs on a display server of its own: started without STICKERS_BENCH_XVFB, it runs
-// itself again under xvfb-run.
+// itself again under xvfb-run. On a busy machine the ratios are steadier as medians of interleaved
+// runs: --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true. The library scroll is
+// in LibraryScrollBench.cpp.
 
+#include "bench/app/GridBenchSession.h"
+#include "bench/desktop/DesktopBenchSupport.h"
 #include "bench/gfx/RatioReporter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/DesktopMain.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/GLibRunLoop.h"
 #include "platform/gfx/AnimatedImage.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -32,7 +35,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <vector>
@@ -40,10 +42,10 @@
 namespace {
 
 using namespace gfx_testing;
+using namespace desktop_bench;
 
 constexpr int columns = 4;
 constexpr int rows = 6;
-constexpr double frameInterval = 1.0 / 60;
 const gfx::Rect screen{0, 0, 375, 667};
 
 core::Data makeStickerGif(int variant) {
@@ -88,37 +90,6 @@ std::shared_ptr<ui::Window> makeScreen(bool animated) {
         window->addSubview(view);
     }
     return window;
-}
-
-double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The share of one core the process took since the start (CPU seconds over real seconds).
-struct CoreShare {
-    double cpuStart = processSeconds();
-    double realStart = core::RunLoop::main().now();
-    double share() const { return (processSeconds() - cpuStart) / (core::RunLoop::main().now() - realStart); }
-};
-
-void tearDown() {
-    ui::Animator::main().reset();
-    core::RunLoop::main().reset();
-}
-
-// Runs the GLib main loop for that much real time.
-void runFor(double seconds) {
-    auto& loop = core::RunLoop::main();
-    double end = loop.now() + seconds;
-    guint wake = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, guint(seconds * 1000 + 0.5), [](gpointer) { return G_SOURCE_REMOVE; }, nullptr,
-        nullptr);
-    while (loop.now() < end)
-        g_main_context_iteration(nullptr, TRUE);
-    if (GSource* source = g_main_context_find_source_by_id(nullptr, wake))
-        g_source_destroy(source);
 }
 
 // Counts the GIF frames the views show: a Display observer that sees each view's frame index move.
@@ -235,5 +206,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop_bench: the display could not be opened\n");
         return 1;
     }
-    return gfx_bench::RatioReporter::runBenchmarks(argc, argv, {{"desktop", "renderer", "goal: below 1.3"}});
+    int status =
+        gfx_bench::RatioReporter::runBenchmarks(argc, argv, {{"desktop", "renderer", "goal: below 1.3"}});
+    app_bench::closeSessions();
+    return status;
 }

@@ -24,7 +24,7 @@ std::optional<std::string> StoreLog::setAside(const std::string& path) {
 
 bool StoreLog::noteWrite(bool ok, const std::string& path, int error) {
     if (ok) {
-        m_failing = false;
+        noteWritten();
         return true;
     }
     if (!m_failing && !Home::isReportedUnwritable())

@@ -20,6 +20,7 @@ public:
     std::optional<std::string> setAside(const std::string& path);
     // After each write of the store at path; error is the failure's errno. Answers ok.
     bool noteWrite(bool ok, const std::string& path, int error);
+    void noteWritten() { m_failing = false; }
     bool isFailing() const { return m_failing; }
     // Another file now (another home): its first failure says so again.
     void reset() { m_failing = false; }

@@ -362,21 +362,27 @@ bool StatisticsClient::writePending() {
     }
     // Trimming drops a torn record at the end, and with it the need for a fresh line.
     bool fits = m_storeBytes + m_pending.size() + 1 <= maxStoreBytes || trimStore(m_pending.size() + 1);
-    std::string lines = m_needsNewline ? "\n" + m_pending : m_pending;
+    std::string afterTornRecord;
+    std::string_view lines = m_pending;
+    if (m_needsNewline) {
+        afterTornRecord = "\n" + m_pending;
+        lines = afterTornRecord;
+    }
     // One write: between trims the store only grows at its end.
     std::size_t written = fits ? core::FileManager::writeAll(m_fd, lines.data(), lines.size()) : 0;
     if (fits && written == lines.size()) {
         m_pending.clear();
         m_needsNewline = false;
         m_storeBytes += written;
-        return m_storeLog.noteWrite(true, logPath(), 0);
+        m_storeLog.noteWritten();
+        return true;
     }
     error = errno;
     // The whole records that went are kept; a torn one goes again on a fresh line (reopening
     // looks at how the store ends).
     std::size_t prefix = lines.size() - m_pending.size();
-    std::size_t lastNewline = written > 0 ? lines.rfind('\n', written - 1) : std::string::npos;
-    if (lastNewline != std::string::npos && lastNewline + 1 > prefix)
+    std::size_t lastNewline = written > 0 ? lines.rfind('\n', written - 1) : std::string_view::npos;
+    if (lastNewline != std::string_view::npos && lastNewline + 1 > prefix)
         m_pending.erase(0, lastNewline + 1 - prefix);
     closeStore();
     return m_storeLog.noteWrite(false, logPath(), error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LocalExpressionInfo.h"
+#include "platform/core/StoreLog.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,4 +51,6 @@ private:
     std::shared_ptr<PackList> m_installedExps;
     std::shared_ptr<RecentList> m_recentExps;
     std::optional<std::string> m_expFolderPath;
+    core::StoreLog m_recentListLog{"recent list",
+                                   "the list is kept in memory and written at the next recording"};
 };

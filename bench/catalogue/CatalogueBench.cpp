@@ -1,7 +1,8 @@
 // The catalogue against the bare library work it stands on: building the catalogue of a 10,000-pack
 // bundle against libplist parsing its info.plist, and recording a sticker in a full recent list
-// against one atomic libplist write of the same array. Compare the pairs' times: the catalogue
-// should stay below 1.5 times the parse, the recent write below 2 times the bare write.
+// against one durable atomic libplist write of the same array (write, fsync, rename, fsync of the
+// folder: what keeping the list across a power cut costs at least). Compare the pairs' times: the
+// catalogue should stay below 1.5 times the parse, the recent write below 2 times the bare write.
 
 #include "app/ExpressionDataManager.h"
 #include "platform/core/Bundle.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <plist/plist.h>
 #include <unistd.h>
@@ -97,8 +99,12 @@ void BM_LibplistAtomicWriteOf50(benchmark::State& state) {
         std::string temp = folder + "/.baseline.plist.XXXXXX";
         int fd = mkstemp(temp.data());
         benchmark::DoNotOptimize(write(fd, xml, length));
+        fsync(fd);
         close(fd);
         std::rename(temp.c_str(), path.c_str());
+        int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        fsync(dir);
+        close(dir);
         plist_to_xml_free(xml);
         plist_free(array);
     }

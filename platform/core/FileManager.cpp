@@ -2,6 +2,7 @@
 
 #include "platform/core/Path.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -86,6 +87,8 @@ std::optional<Data> FileManager::readFile(const std::string& path) {
 
 namespace {
 
+std::atomic<int> injectedWriteError{0};
+
 bool isTemporaryName(std::string_view name, std::string_view prefix) {
     if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
         return false;
@@ -111,20 +114,6 @@ void removeAbandonedTemporaries(const std::string& folder, std::string_view pref
             unlink(path.c_str());
         close(fd);
     }
-}
-
-bool writeAll(int fd, const void* bytes, std::size_t length) {
-    auto* p = static_cast<const char*>(bytes);
-    while (length > 0) {
-        ssize_t n = write(fd, p, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 int fsyncRetrying(int fd) {
@@ -158,6 +147,31 @@ int createLockedTemporary(const std::string& folder, std::string_view prefix, st
 
 } // namespace
 
+std::size_t FileManager::writeAll(int fd, const void* bytes, std::size_t length) {
+    if (int error = injectedWriteError.load()) {
+        errno = error;
+        return 0;
+    }
+    auto* p = static_cast<const char*>(bytes);
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t n = write(fd, p + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void FileManager::setInjectedWriteError(int error) {
+    injectedWriteError.store(error);
+}
+
 bool FileManager::writeAtomically(const std::string& path, const void* bytes, std::size_t length) {
     std::string folder = Path::deletingLastComponent(path);
     if (folder.empty())
@@ -172,7 +186,7 @@ bool FileManager::writeAtomically(const std::string& path, const void* bytes, st
         return false;
     // mkstemp makes the file private; give it the usual permissions of a document. The data
     // reaches the disk before the rename, so a power cut leaves the old file or the new one.
-    bool ok = writeAll(fd, bytes, length) && fchmod(fd, 0644) == 0 && fsyncRetrying(fd) == 0;
+    bool ok = writeAll(fd, bytes, length) == length && fchmod(fd, 0644) == 0 && fsyncRetrying(fd) == 0;
     if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
         close(fd);
         // The rename itself is durable once the folder is.
@@ -183,8 +197,11 @@ bool FileManager::writeAtomically(const std::string& path, const void* bytes, st
         }
         return true;
     }
+    // Whoever reads errno wants the failure's reason, not the clean-up's.
+    int error = errno;
     unlink(temporary.c_str());
     close(fd);
+    errno = error;
     return false;
 }
 

@@ -18,17 +18,24 @@ public:
     static bool isDirectory(const std::string& path);
     static std::optional<Data> readFile(const std::string& path);
     // Writes to a temporary file in the same folder, then renames it over the target, so a
-    // failed write leaves the old file whole. The folder must exist.
+    // failed write leaves the old file whole. The folder must exist. On failure errno says why.
     static bool writeAtomically(const std::string& path, const void* bytes, std::size_t length);
     static bool writeAtomically(const std::string& path, const Data& data) {
         return writeAtomically(path, data.bytes(), data.size());
     }
+    // Writes all the bytes to the open file unless an error stops it, and answers how many went;
+    // when short, errno says why.
+    static std::size_t writeAll(int fd, const void* bytes, std::size_t length);
     static bool createDirectories(const std::string& path);
     static bool removeItem(const std::string& path);
     // Keeps an unreadable store under a name of its own beside it (name.broken.ext, then
     // name.broken-2.ext, ...), so that starting afresh loses nothing; answers the new path, or
     // none when the file could not be moved.
     static std::optional<std::string> setAside(const std::string& path);
+
+    // Tests only: while not 0, every write through writeAll and writeAtomically fails with this
+    // error (ENOSPC: a full disk where no small file system can be mounted). Thread-safe.
+    static void setInjectedWriteError(int error);
 };
 
 } // namespace core

@@ -20,6 +20,13 @@ double TextField::textInset() const {
     return m_borderStyle == TextBorderStyle::RoundedRect ? roundedInset : 0;
 }
 
+// Inside the field even where the text starts at its very edge.
+gfx::Rect TextField::caretRect(const EditingLook& look, gfx::Rect rect) {
+    double x = std::clamp(look.caretX - caretWidth / 2, rect.minX(),
+                          std::max(rect.minX(), rect.maxX() - caretWidth));
+    return {x, look.origin.y, caretWidth, look.lineHeight};
+}
+
 TextField::EditingLook TextField::editingLook(gfx::Rect rect) const {
     std::string shown = m_text;
     shown.insert(m_caret, m_markedText);
@@ -82,7 +89,7 @@ void TextField::draw(GraphicsContext& context, gfx::Rect rect) const {
         context.fillRect(
             {look.markStartX, look.origin.y + look.lineHeight - 1, look.markEndX - look.markStartX, 1},
             m_textColor);
-    context.fillRect({look.caretX - caretWidth / 2, look.origin.y, caretWidth, look.lineHeight}, caretColor);
+    context.fillRect(caretRect(look, rect), caretColor);
     context.restore();
 }
 

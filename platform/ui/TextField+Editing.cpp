@@ -131,8 +131,7 @@ void TextField::insertReturn() {
 }
 
 gfx::Rect TextField::caretRectInWindow() const {
-    EditingLook look = editingLook(bounds());
-    return convertRectToView({look.caretX - 1, look.origin.y, 2, look.lineHeight}, nullptr);
+    return convertRectToView(caretRect(editingLook(bounds()), bounds()), nullptr);
 }
 
 } // namespace ui

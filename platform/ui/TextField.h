@@ -90,6 +90,7 @@ private:
         double lineHeight = 0;
     };
     EditingLook editingLook(gfx::Rect rect) const;
+    static gfx::Rect caretRect(const EditingLook& look, gfx::Rect rect);
     // How far the text stays from the sides.
     double textInset() const;
     bool isComposing() const { return !m_markedText.empty(); }

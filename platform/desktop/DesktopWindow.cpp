@@ -194,8 +194,9 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     GdkSurface* surface = nullptr;
     GtkIMContext* inputMethod = nullptr;
     // The text input the input method serves now (compared, never followed); none while no text
-    // input has the keyboard or the window is not active.
+    // input has the keyboard.
     const void* inputMethodTarget = nullptr;
+    bool inputMethodFocused = false;
     DesktopClipboard* clipboard = nullptr;
     gfx::Point pointer;
     gfx::Point dragStart;
@@ -286,23 +287,27 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
             loop().setFrameRate(millihertz / 1000.0);
     }
 
-    // The input method serves the first responder while it takes text and the window is active,
-    // and starts afresh for another one; it puts its candidates by the caret.
+    // The input method serves the first responder while it takes text, and starts afresh for
+    // another one; it has the keyboard's focus while the window is active too, and puts its
+    // candidates by the caret.
     void followTextInput() {
         auto field = input.textInput();
-        const void* target = field && gtk_window_is_active(gtkWindow) ? field.get() : nullptr;
+        const void* target = field.get();
         if (target != inputMethodTarget) {
-            bool focused = inputMethodTarget != nullptr;
             // Cleared first: what a reset commits belongs to no field.
             inputMethodTarget = nullptr;
-            if (focused)
-                gtk_im_context_focus_out(inputMethod);
             gtk_im_context_reset(inputMethod);
             inputMethodTarget = target;
-            if (target)
-                gtk_im_context_focus_in(inputMethod);
         }
-        if (!target)
+        bool focused = target && gtk_window_is_active(gtkWindow);
+        if (focused != inputMethodFocused) {
+            inputMethodFocused = focused;
+            if (focused)
+                gtk_im_context_focus_in(inputMethod);
+            else
+                gtk_im_context_focus_out(inputMethod);
+        }
+        if (!field)
             return;
         gfx::Rect caret = field->caretRectInWindow();
         GdkRectangle area{int(std::floor(caret.minX())), int(std::floor(caret.minY())),

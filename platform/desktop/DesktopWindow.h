@@ -37,8 +37,8 @@ class GLibRunLoop;
 // under the pointer, Escape acts on what is on top. Keys go through the desktop's input method
 // (a GtkIMMulticontext): what it commits, and its composition while it composes, is typed into the
 // first responder when that takes text, as are Backspace, Delete, Left, Right, Home, End and
-// Return; Ctrl+V types the clipboard's text. The input method is focused only while a text input
-// has the keyboard and the window is active.
+// Return; Ctrl+V types the clipboard's text. The input method serves only a text input that has
+// the keyboard, and is focused while the window is active as well.
 //
 // The window's icon is the one named after the application identifier (the .desktop file's
 // Icon=).

@@ -346,16 +346,18 @@ TEST_F(DesktopDisplayTest, TheWindowShowsWhatTheRendererDraws) {
     expectClosesCleanly(*app, window);
 }
 
-// A person writes to the developer: ASCII and Chinese typed through the keyboard (xdotool's
-// Chinese characters arrive as keysyms the input method commits) go into the feedback input, and
-// Return sends them: the conversation keeps the text and its row shows.
+// A person writes to the developer: ASCII and Chinese typed through the keyboard (the Chinese
+// characters arrive as their keysyms, which the input method commits) go into the feedback input,
+// and Return sends them: the conversation keeps the text and its row shows.
 TEST_F(DesktopDisplayTest, TextTypedIntoTheFeedbackInputIsSentWithReturn) {
+    const std::string text = "Hello 你好，世界";
     auto app = launchStickers();
+    ASSERT_TRUE(desktop_testing::addKeysFor(text));
     openFeedbackAndClickItsField();
-    const std::string text = "Hello 你好";
     runCommand({"xdotool", "type", "--delay", "30", text});
     runCommand({"xdotool", "key", "Return"});
-    EXPECT_TRUE(waitUntil([&] { return conversationHolds(home.path(), text); })) << app->output();
+    EXPECT_TRUE(waitUntil([&] { return conversationHolds(home.path(), text); }))
+        << fileText(home / "Library/Feedback/conversation.plist") << app->output();
     EXPECT_TRUE(waitUntil([&] { return conversationShowsARow(); })) << "the outgoing row";
     expectClosesCleanly(*app, window);
 }

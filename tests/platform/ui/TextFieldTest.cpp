@@ -52,6 +52,15 @@ TEST_F(TextFieldTest, OnlyAFieldInAWindowEditsAndLeavingTheWindowEndsIt) {
     EXPECT_FALSE(first->isEditing());
     EXPECT_FALSE(first->becomeFirstResponder());
 
+    // A screen that leaves takes its field's editing with it.
+    auto screen = std::make_shared<ui::View>(window->bounds());
+    screen->addSubview(first);
+    window->addSubview(screen);
+    ASSERT_TRUE(first->becomeFirstResponder());
+    screen->removeFromSuperview();
+    EXPECT_FALSE(first->isEditing());
+    EXPECT_EQ(window->firstResponder(), nullptr);
+
     second->setEnabled(false);
     testing_support::tap(*second);
     EXPECT_FALSE(second->isEditing());

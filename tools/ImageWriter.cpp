@@ -25,8 +25,10 @@ bool writeScaledPng(const std::string& folder, const std::string& name, double w
                     std::initializer_list<int> scales, const std::function<void(cairo_t*)>& draw) {
     bool ok = true;
     for (int scale : scales) {
-        std::string path =
-            folder + "/" + name + (scale > 1 ? "@" + std::to_string(scale) + "x" : "") + ".png";
+        std::string path = folder + "/" + name;
+        if (scale > 1)
+            path.append("@").append(std::to_string(scale)).append("x");
+        path += ".png";
         ok = writePng(path, static_cast<int>(std::lround(width * scale)),
                       static_cast<int>(std::lround(height * scale)), scale, draw) &&
              ok;

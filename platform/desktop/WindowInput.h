@@ -26,7 +26,7 @@ namespace desktop {
 // - Typing goes to the window's first responder when it takes text (a text field a tap began
 //   editing): committed and pasted text, an input method's composition, and the editing keys.
 //   With no such responder it goes nowhere.
-// - Escape acts on what is on top (ui::Window::performEscape): the share panel closes, an alert
+// - Escape acts on what is on top (ui::Window::performEscape): an overlay closes, an alert
 //   takes its cancel action, and only then does the top screen go back.
 class WindowInput {
 public:

@@ -34,7 +34,7 @@ public:
     virtual bool isFirstResponder() const { return false; }
 
     // Escape, offered to what is on top of the window first (Window::performEscape): answers
-    // whether this responder took it. A panel closes, an alert cancels, a navigation goes back.
+    // whether this responder took it. An overlay closes, an alert cancels, a navigation goes back.
     virtual bool accessibilityPerformEscape() { return false; }
 
     // Told by the view whose controller this responder is (View::setViewController) just before

@@ -54,7 +54,7 @@ public:
     // Offers Escape to what is on top, as the views are stacked: each view's subviews from the
     // front back, then the view itself, then the controller whose view it is; hidden and fully
     // transparent views and what is inside them are passed over. The first that takes it ends the
-    // search (a share panel, an alert, then a navigation controller that can go back). Answers
+    // search (an overlay, an alert, then a navigation controller that can go back). Answers
     // whether anything took it.
     bool performEscape();
 

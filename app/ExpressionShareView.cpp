@@ -158,6 +158,13 @@ void ExpressionShareView::p_handleTapGesture(ui::GestureRecognizer& recognizer) 
         dismiss();
 }
 
+bool ExpressionShareView::accessibilityPerformEscape() {
+    if (m_closing)
+        return false;
+    dismiss();
+    return true;
+}
+
 void ExpressionShareView::onEnterBackground() {
     m_hostInput->restore();
     dismiss();

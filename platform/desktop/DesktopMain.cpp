@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopMain.h"
 
+#include "platform/core/Bundle.h"
 #include "platform/core/Log.h"
+#include "platform/core/Path.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -14,6 +16,9 @@
 
 #include <cstdlib>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
 #include <vector>
 
 namespace desktop {
@@ -62,8 +67,23 @@ double monitorScale() {
     return scale > 0 ? scale : 1;
 }
 
+// Docks and task switchers tie a window to its launcher by the window's class (on X11) or app id
+// (on Wayland, GTK's from the application): both are the application identifier, as the .desktop
+// file is named. Its icon comes from the icon theme, or else from the bundle's own icons folder.
+void identifyWindows(const DesktopAppInfo& info) {
+    g_set_prgname(info.applicationID.c_str());
+    GdkDisplay* display = gdk_display_get_default();
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_DISPLAY(display))
+        gdk_x11_display_set_program_class(display, info.applicationID.c_str());
+#endif
+    std::string icons = core::Path::appendingComponent(core::Bundle::main().resourcePath(), "icons");
+    gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(display), icons.c_str());
+}
+
 void onStartup(GApplication* application, gpointer data) {
     auto* session = static_cast<Session*>(data);
+    identifyWindows(session->info);
     // Runs with no window as well, as the headless app does, until it is ended.
     g_application_hold(application);
     session->runLoop = std::make_unique<GLibRunLoop>();
@@ -78,6 +98,7 @@ void onStartup(GApplication* application, gpointer data) {
     }
     session->window = std::make_unique<DesktopWindow>(session->gtkApplication, window, *session->runLoop,
                                                       session->info.title, [session] { session->end(); });
+    session->window->setClipboard(session->clipboard.get());
 }
 
 void onActivate(GApplication*, gpointer data) {

@@ -20,6 +20,9 @@ bool openDisplay();
 
 // The entry of an app on the desktop, in place of ui::applicationMain once openDisplay() said
 // yes. One instance per session (a GtkApplication with the app's identifier on the session bus):
+// - The window's class (X11) and app id (Wayland) are the application identifier, and its icon is
+//   the icon of that name, from the icon theme or else from the bundle's icons folder (laid out
+//   as hicolor is).
 // - The first instance launches the app as ui::startApplication does (with the URL of its first
 //   argument in the launch options, as ui::launchOptionsFromArguments reads it), shows its key
 //   window in a DesktopWindow the size of the configured screen (ScreenSize), makes the general

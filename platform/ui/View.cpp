@@ -123,8 +123,10 @@ void View::place(std::shared_ptr<View> view, std::size_t index) {
     bool windowChanges = oldWindow != newWindow;
 
     view->willMoveToSuperview(this);
-    if (windowChanges)
+    if (windowChanges) {
+        view->resignFirstResponderInside(oldWindow.get());
         view->notifyWillMoveToWindow(newWindow.get());
+    }
     if (oldSuperview) {
         view->damageExtent();
         oldSuperview->detachSubview(*view);
@@ -199,8 +201,10 @@ void View::removeFromSuperview() {
     bool windowChanges = oldWindow != newWindow;
 
     willMoveToSuperview(nullptr);
-    if (windowChanges)
+    if (windowChanges) {
+        resignFirstResponderInside(oldWindow.get());
         notifyWillMoveToWindow(newWindow.get());
+    }
     damageExtent();
     parent->detachSubview(*this);
     m_superview.reset();

@@ -196,6 +196,11 @@ public:
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
     std::shared_ptr<Responder> nextResponder() const override;
+    // A view becomes its window's first responder in place of the current one, which resigns
+    // first; off screen, or when it cannot, it does not. Leaving the window resigns it.
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isFirstResponder() const override;
     // The controller whose view this is: it comes between the view and its superview in the
     // responder chain.
     void setViewController(std::weak_ptr<Responder> controller) { m_viewController = std::move(controller); }
@@ -256,6 +261,8 @@ private:
     void setPresentationValue(AnimatableProperty property, std::optional<AnimationValue> value);
     AnimationValue modelValue(AnimatableProperty property) const;
     std::shared_ptr<View> windowUnder(View* superview) const;
+    // Ends the window's first responder when it is this view or inside it (the subtree leaves).
+    void resignFirstResponderInside(View* window);
     void notifyWillMoveToWindow(View* newWindow);
     void notifyDidMoveToWindow();
     // This view's coordinates to its superview's, and back.

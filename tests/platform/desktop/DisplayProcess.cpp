@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -161,6 +162,53 @@ bool closeWindow(const std::string& windowID) {
     XFlush(display);
     XCloseDisplay(display);
     return sent != 0;
+}
+
+bool addKeysFor(const std::string& text) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    int minKey = 0, maxKey = 0, perKey = 0;
+    XDisplayKeycodes(display, &minKey, &maxKey);
+    KeySym* map = XGetKeyboardMapping(display, KeyCode(minKey), maxKey - minKey + 1, &perKey);
+    std::set<KeySym> present;
+    std::vector<int> unused;
+    for (int key = minKey; key <= maxKey; ++key) {
+        bool empty = true;
+        for (int level = 0; level < perKey; ++level) {
+            KeySym sym = map[(key - minKey) * perKey + level];
+            if (sym != NoSymbol) {
+                present.insert(sym);
+                empty = false;
+            }
+        }
+        if (empty)
+            unused.push_back(key);
+    }
+    XFree(map);
+    bool ok = true;
+    // X11's keysym for a Unicode character is 0x01000000 plus its code point.
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        KeySym sym = lead < 0x80 ? 0 : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            sym = (sym << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (length == 1 || present.count(sym | 0x01000000))
+            continue;
+        if (unused.empty()) {
+            ok = false;
+            break;
+        }
+        KeySym levels[2] = {sym | 0x01000000, sym | 0x01000000};
+        XChangeKeyboardMapping(display, unused.back(), 2, levels, 1);
+        unused.pop_back();
+        present.insert(levels[0]);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return ok;
 }
 
 } // namespace desktop_testing

@@ -50,4 +50,12 @@ CommandResult runCommand(const std::vector<std::string>& argv, bool captureOutpu
 // whether it could be sent.
 bool closeWindow(const std::string& windowID);
 
+// Gives each character of the text that no key of the display's keyboard has a key of its own
+// (an unused keycode), as a keyboard layout with those characters would. xdotool then types them
+// on those keys; otherwise it remaps one spare key per character as it goes, and an app that reads
+// the keymap after the next remapping sees the wrong character. Call it while a client (the app)
+// holds the display: Xvfb resets its keymap when its last client leaves. Answers whether every
+// character has a key.
+bool addKeysFor(const std::string& text);
+
 } // namespace desktop_testing

@@ -20,7 +20,7 @@ std::optional<std::string> appUrl(std::string_view hostAndQuery) {
 
 void appendParameter(std::string& query, std::string_view name, const std::optional<std::string>& value) {
     if (value)
-        query += "&" + std::string(name) + "=" + net::URL::percentEncoded(*value);
+        query.append("&").append(name).append("=").append(net::URL::percentEncoded(*value));
 }
 
 std::optional<std::string> replyUrl(std::string_view type, std::int32_t code,

@@ -68,8 +68,8 @@ protected:
     static void startFresh() {
         ImageCache::sharedInstance()->removeAllObjects();
         ShareManager::resetSharedInstance();
-        qq::Peer::reset();
-        wechat::Peer::reset();
+        qq::Peer::resetForTesting();
+        wechat::Peer::resetForTesting();
     }
 
     // An animated sticker of the sample packs: 144 x 144, 12 frames, looping.

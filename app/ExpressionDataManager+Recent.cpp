@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::string_view packsFolderMarker = "表情包/";
+// 50 short entries.
+constexpr std::size_t recentListFileLimit = std::size_t{256} << 10;
 
 } // namespace
 
@@ -42,7 +44,7 @@ std::optional<std::string> ExpressionDataManager::recentPathAtIndex(std::int32_t
 }
 
 void ExpressionDataManager::p_loadRecentExpressions() {
-    auto list = core::PropertyList::readArray(recentListPath());
+    auto list = core::PropertyList::readArray(recentListPath(), recentListFileLimit);
     if (!list || !m_expFolderPath)
         return;
     for (auto& element : *list) {

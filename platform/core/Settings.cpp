@@ -9,6 +9,9 @@ namespace core {
 
 namespace {
 
+// A few dozen keys.
+constexpr std::size_t settingsFileLimit = std::size_t{1} << 20;
+
 struct Cache {
     std::mutex mutex;
     std::string path;
@@ -28,7 +31,7 @@ std::optional<Value> Settings::value(std::string_view key) {
     std::lock_guard lock(c.mutex);
     std::string path = Bundle::main().resourcePath() + "/Settings.plist";
     if (!c.loaded || c.path != path) {
-        c.values = PropertyList::readDictionary(path).value_or(Value::Dictionary{});
+        c.values = PropertyList::readDictionary(path, settingsFileLimit).value_or(Value::Dictionary{});
         c.path = path;
         c.loaded = true;
     }

@@ -113,6 +113,46 @@ bool openDisplay() {
     return false;
 }
 
+bool handOverToRunningInstance(int argc, char** argv, const DesktopAppInfo& info) {
+    if ((!named("WAYLAND_DISPLAY") && !named("DISPLAY")) ||
+        !g_application_id_is_valid(info.applicationID.c_str()))
+        return false;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", info.applicationID.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, nullptr);
+    gboolean running = false;
+    if (reply) {
+        g_variant_get(reply, "(b)", &running);
+        g_variant_unref(reply);
+    }
+    if (running) {
+        // A launcher never takes the name: it only speaks to the instance that holds it, as the
+        // GtkApplication of a later instance would, without GTK.
+        GApplication* launcher =
+            g_application_new(info.applicationID.c_str(),
+                              GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_IS_LAUNCHER));
+        running = g_application_register(launcher, nullptr, nullptr) && g_application_get_is_remote(launcher);
+        if (running) {
+            auto options = ui::launchOptionsFromArguments(argc, argv);
+            if (options) {
+                GFile* file = g_file_new_for_uri(argv[1]);
+                g_application_open(launcher, &file, 1, "");
+                g_object_unref(file);
+            } else {
+                g_application_activate(launcher);
+            }
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        }
+        g_object_unref(launcher);
+    }
+    g_object_unref(bus);
+    return running;
+}
+
 int applicationMain(int argc, char** argv, const std::shared_ptr<ui::Storyboard>& storyboard,
                     const ui::ApplicationDelegateFactory& makeDelegate, const DesktopAppInfo& info) {
     core::RunLoop& loop = core::RunLoop::main();

@@ -24,7 +24,7 @@ struct Fixture {
     Fixture() {
         char pattern[] = "/tmp/catalogue-bench-XXXXXX";
         root = mkdtemp(pattern);
-        tools::writeLargeCatalogue(root + "/bundle", 10000, false);
+        tools::writeLargeCatalogue(root + "/bundle", 10000);
         core::Bundle::main().setResourcePath(root + "/bundle");
         core::Home::setDirectory(root + "/home");
     }

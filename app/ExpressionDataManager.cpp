@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -50,22 +51,6 @@ const char* whyUnread(core::FileManager::ReadFailure failure) {
     }
     return "cannot be read";
 }
-
-} // namespace
-
-std::shared_ptr<ExpressionDataManager> ExpressionDataManager::sharedInstance() {
-    static std::shared_ptr<ExpressionDataManager> instance = std::make_shared<ExpressionDataManager>();
-    return instance;
-}
-
-ExpressionDataManager::ExpressionDataManager()
-    : m_installedExps(std::make_shared<PackList>()), m_recentExps(std::make_shared<RecentList>()),
-      m_expFolderPath(core::Bundle::main().pathForResource(packsFolderName)) {
-    p_installDefaultExpression();
-    p_loadRecentExpressions();
-}
-
-namespace {
 
 // The pack list read and made into records, with what the console is to hear of it. Touches
 // nothing shared, so that a worker can make it.
@@ -122,6 +107,18 @@ void install(PackListReading reading, ExpressionDataManager::PackList& packs) {
 
 } // namespace
 
+std::shared_ptr<ExpressionDataManager> ExpressionDataManager::sharedInstance() {
+    static std::shared_ptr<ExpressionDataManager> instance = std::make_shared<ExpressionDataManager>();
+    return instance;
+}
+
+ExpressionDataManager::ExpressionDataManager()
+    : m_installedExps(std::make_shared<PackList>()), m_recentExps(std::make_shared<RecentList>()),
+      m_expFolderPath(core::Bundle::main().pathForResource(packsFolderName)) {
+    p_installDefaultExpression();
+    p_loadRecentExpressions();
+}
+
 void ExpressionDataManager::p_installDefaultExpression() {
     if (!m_expFolderPath) {
         core::log("packs: the bundle %s has no %s folder; no packs", core::Bundle::main().resourcePath(),
@@ -138,18 +135,25 @@ void ExpressionDataManager::p_installDefaultExpression() {
                 *m_installedExps);
         return;
     }
-    std::weak_ptr<PackList> target = m_installedExps;
-    std::thread([folder = *m_expFolderPath, path, target] {
+    auto readWhole = [folder = *m_expFolderPath, path] {
         auto whole = core::FileManager::read(path, packListLimit);
-        auto reading = whole.data ? recordsFromBytes(*whole.data, folder, path) : unread(path, whole.failure);
-        core::RunLoop::main().post([reading = std::move(reading), target]() mutable {
-            auto packs = target.lock();
-            if (!packs)
-                return;
-            install(std::move(reading), *packs);
-            core::NotificationCenter::defaultCenter().post(packsDidLoadNotification, packs.get());
-        });
-    }).detach();
+        return whole.data ? recordsFromBytes(*whole.data, folder, path) : unread(path, whole.failure);
+    };
+    std::weak_ptr<PackList> target = m_installedExps;
+    try {
+        std::thread([readWhole, target] {
+            core::RunLoop::main().post([reading = readWhole(), target]() mutable {
+                auto packs = target.lock();
+                if (!packs)
+                    return;
+                install(std::move(reading), *packs);
+                core::NotificationCenter::defaultCenter().post(packsDidLoadNotification, packs.get());
+            });
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: read it here, late rather than never.
+        install(readWhole(), *m_installedExps);
+    }
 }
 
 void ExpressionDataManager::p_generateExpInfoList() {

@@ -41,49 +41,6 @@ Fixture& fixture() {
     return f;
 }
 
-struct LargeFixture {
-    std::string root;
-    LargeFixture() {
-        char pattern[] = "/tmp/catalogue-bench-XXXXXX";
-        root = mkdtemp(pattern);
-        tools::writeLargeCatalogue(root + "/bundle", 100000);
-    }
-    ~LargeFixture() { std::filesystem::remove_all(root); }
-};
-
-LargeFixture& largeFixture() {
-    static LargeFixture f;
-    return f;
-}
-
-void BM_CatalogueLoad100k(benchmark::State& state) {
-    std::string bundle = largeFixture().root + "/bundle";
-    std::string previous = core::Bundle::main().resourcePath();
-    core::Bundle::main().setResourcePath(bundle);
-    for (auto _ : state) {
-        ExpressionDataManager catalogue;
-        auto packs = catalogue.installedExps();
-        core::RunLoop::main().runUntil([&] { return !packs->empty(); }, 60);
-        benchmark::DoNotOptimize(packs->size());
-    }
-    core::Bundle::main().setResourcePath(previous);
-    state.counters["packs"] = 100000;
-}
-BENCHMARK(BM_CatalogueLoad100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-
-void BM_LibplistParseOf100kPackList(benchmark::State& state) {
-    std::string path = largeFixture().root + "/bundle/表情包/info.plist";
-    for (auto _ : state) {
-        auto bytes = core::FileManager::readFile(path);
-        plist_t root = nullptr;
-        plist_from_memory(reinterpret_cast<const char*>(bytes->bytes()), static_cast<uint32_t>(bytes->size()),
-                          &root);
-        benchmark::DoNotOptimize(plist_array_get_size(root));
-        plist_free(root);
-    }
-}
-BENCHMARK(BM_LibplistParseOf100kPackList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-
 void BM_CatalogueCreation(benchmark::State& state) {
     fixture();
     for (auto _ : state) {
@@ -152,6 +109,49 @@ void BM_LibplistAtomicWriteOf50(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LibplistAtomicWriteOf50)->Unit(benchmark::kMicrosecond);
+
+struct LargeFixture {
+    std::string root;
+    LargeFixture() {
+        char pattern[] = "/tmp/catalogue-bench-XXXXXX";
+        root = mkdtemp(pattern);
+        tools::writeLargeCatalogue(root + "/bundle", 100000);
+    }
+    ~LargeFixture() { std::filesystem::remove_all(root); }
+};
+
+LargeFixture& largeFixture() {
+    static LargeFixture f;
+    return f;
+}
+
+void BM_CatalogueLoad100k(benchmark::State& state) {
+    std::string bundle = largeFixture().root + "/bundle";
+    std::string previous = core::Bundle::main().resourcePath();
+    core::Bundle::main().setResourcePath(bundle);
+    for (auto _ : state) {
+        ExpressionDataManager catalogue;
+        auto packs = catalogue.installedExps();
+        core::RunLoop::main().runUntil([&] { return !packs->empty(); }, 60);
+        benchmark::DoNotOptimize(packs->size());
+    }
+    core::Bundle::main().setResourcePath(previous);
+    state.counters["packs"] = 100000;
+}
+BENCHMARK(BM_CatalogueLoad100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+void BM_LibplistParseOf100kPackList(benchmark::State& state) {
+    std::string path = largeFixture().root + "/bundle/表情包/info.plist";
+    for (auto _ : state) {
+        auto bytes = core::FileManager::readFile(path);
+        plist_t root = nullptr;
+        plist_from_memory(reinterpret_cast<const char*>(bytes->bytes()), static_cast<uint32_t>(bytes->size()),
+                          &root);
+        benchmark::DoNotOptimize(plist_array_get_size(root));
+        plist_free(root);
+    }
+}
+BENCHMARK(BM_LibplistParseOf100kPackList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 } // namespace
 

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::string_view packsFolderMarker = "表情包/";
+// 50 short entries.
+constexpr std::size_t recentListFileLimit = std::size_t{256} << 10;
 
 } // namespace
 
@@ -48,7 +50,7 @@ std::optional<std::string> ExpressionDataManager::recentPathAtIndex(std::int32_t
 
 void ExpressionDataManager::p_loadRecentExpressions() {
     std::string file = recentListPath();
-    auto list = core::PropertyList::readArray(file);
+    auto list = core::PropertyList::readArray(file, recentListFileLimit);
     // Set aside before the next recording replaces it, so that nothing in it is lost for good.
     if (!list && core::FileManager::fileExists(file))
         m_recentListLog.setAside(file);

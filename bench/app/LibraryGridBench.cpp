@@ -42,7 +42,7 @@ std::string previewFile(int i) {
 
 // The catalogue's list, and in each pack's folder one preview: a link to one of a few stickers.
 void writeCatalogue(const std::string& bundle) {
-    tools::writeLargeCatalogue(bundle, packs, false);
+    tools::writeLargeCatalogue(bundle, packs);
     std::string stickers = bundle + "/stickers";
     std::filesystem::create_directories(stickers);
     for (int v = 0; v < variants; ++v) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Path.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -38,51 +39,57 @@ bool FileManager::isDirectory(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<Data> FileManager::readFile(const std::string& path) {
+FileManager::FileRead FileManager::read(const std::string& path, std::size_t limit) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; what is not a
     // regular file is refused right after.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {std::nullopt, ReadFailure::Missing};
+    auto refuse = [fd](ReadFailure failure) {
         close(fd);
-        return std::nullopt;
-    }
+        return FileRead{std::nullopt, failure};
+    };
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return refuse(ReadFailure::Unreadable);
+    if (!S_ISREG(st.st_mode))
+        return refuse(ReadFailure::NotAFile);
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit)
+        return refuse(ReadFailure::OverLimit);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (true) {
         if (done == bytes.size()) {
-            // Full as sized: read on only if the file has grown since fstat.
+            // Full as sized: read on only if the file has grown since fstat, never past the limit.
             std::uint8_t probe[4096];
-            ssize_t n = read(fd, probe, sizeof probe);
+            ssize_t n = ::read(fd, probe, sizeof probe);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                if (n < 0) {
-                    close(fd);
-                    return std::nullopt;
-                }
+            if (n < 0)
+                return refuse(ReadFailure::Unreadable);
+            if (n == 0)
                 break;
-            }
+            std::size_t grown = done + static_cast<std::size_t>(n);
+            if (grown > limit)
+                return refuse(ReadFailure::OverLimit);
+            if (grown > bytes.capacity())
+                bytes.reserve(std::min(limit, std::max(grown, bytes.capacity() * 2)));
             bytes.insert(bytes.end(), probe, probe + n);
-            done = bytes.size();
+            done = grown;
             continue;
         }
-        ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return refuse(ReadFailure::Unreadable);
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
     }
     close(fd);
     bytes.resize(done);
-    return Data(std::move(bytes));
+    return {Data(std::move(bytes)), ReadFailure::None};
 }
 
 namespace {

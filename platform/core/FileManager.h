@@ -2,6 +2,7 @@
 
 #include "platform/core/Data.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +13,34 @@ namespace core {
 // answer, never an exception.
 class FileManager {
 public:
+    // What a reader takes whole when it knows no better: far above any file the system reads,
+    // far below what would hurt. Readers that know what they read pass a limit of their own.
+    static constexpr std::size_t defaultReadLimit = std::size_t{64} << 20;
+
+    // Why a read gave nothing.
+    enum class ReadFailure {
+        None,
+        Missing,    // no such file, or it could not be opened
+        NotAFile,   // a folder, FIFO, device or socket
+        OverLimit,  // larger than the reader's limit
+        Unreadable, // a read error part-way
+    };
+    struct FileRead {
+        std::optional<Data> data;
+        ReadFailure failure = ReadFailure::None;
+    };
+
     // Names (not paths) of every entry of the folder, in no particular order; empty on error.
     static std::vector<std::string> contentsOfDirectory(const std::string& path);
     static bool fileExists(const std::string& path);
     static bool isDirectory(const std::string& path);
-    static std::optional<Data> readFile(const std::string& path);
+    // The whole file when it is a regular file of at most limit bytes. The size is checked before
+    // anything is read, and no more than the limit is ever held, even if the file grows meanwhile.
+    static std::optional<Data> readFile(const std::string& path, std::size_t limit = defaultReadLimit) {
+        return read(path, limit).data;
+    }
+    // The same, saying why there is nothing.
+    static FileRead read(const std::string& path, std::size_t limit);
     // Writes to a temporary file in the same folder, then renames it over the target, so a
     // failed write leaves the old file whole. The folder must exist. On failure errno says why.
     static bool writeAtomically(const std::string& path, const void* bytes, std::size_t length);

@@ -11,6 +11,9 @@ namespace core {
 
 namespace {
 
+// A few dozen keys.
+constexpr std::size_t settingsFileLimit = std::size_t{1} << 20;
+
 struct Cache {
     std::mutex mutex;
     std::string path;
@@ -33,7 +36,7 @@ std::optional<Value> Settings::value(std::string_view key) {
     std::string path = Bundle::main().resourcePath() + "/Settings.plist";
     const char* problem = nullptr;
     if (!c.loaded || c.path != path) {
-        auto values = PropertyList::readDictionary(path);
+        auto values = PropertyList::readDictionary(path, settingsFileLimit);
         if (!values && c.reported != path) {
             problem = FileManager::fileExists(path) ? "does not read as a dictionary" : "is missing";
             c.reported = path;

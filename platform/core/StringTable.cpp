@@ -11,6 +11,9 @@ namespace core {
 
 namespace {
 
+// The app's texts are a few kilobytes.
+constexpr std::size_t fileLimit = std::size_t{4} << 20;
+
 std::optional<std::string> toUtf8(const Data& bytes) {
     std::string_view raw = bytes.view();
     const char* from = nullptr;
@@ -210,7 +213,7 @@ void noteBroken(std::optional<std::size_t>& first, const Parser& p, std::size_t 
 } // namespace
 
 std::optional<StringTable> StringTable::load(const std::string& path) {
-    auto bytes = FileManager::readFile(path);
+    auto bytes = FileManager::readFile(path, fileLimit);
     if (!bytes)
         return std::nullopt;
     auto table = parse(*bytes);

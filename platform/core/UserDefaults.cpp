@@ -9,6 +9,13 @@
 
 namespace core {
 
+namespace {
+
+// A few flags; a larger file is not ours, and is set aside as a broken one is.
+constexpr std::size_t fileLimit = std::size_t{1} << 20;
+
+} // namespace
+
 UserDefaults& UserDefaults::standard() {
     static UserDefaults defaults;
     return defaults;
@@ -23,7 +30,7 @@ void UserDefaults::ensureLoaded() {
     m_log.reset();
     // A broken file reads as empty defaults and is set aside, so the next change, which writes
     // the file afresh, does not destroy what may still be recovered from it.
-    auto values = PropertyList::readDictionary(path);
+    auto values = PropertyList::readDictionary(path, fileLimit);
     if (!values && FileManager::fileExists(path))
         m_log.setAside(path);
     m_values = values.value_or(Value::Dictionary{});

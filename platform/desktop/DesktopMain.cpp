@@ -134,6 +134,55 @@ bool openDisplay() {
     return false;
 }
 
+bool handOverToRunningInstance(int argc, char** argv, const DesktopAppInfo& info) {
+    const char* id = info.applicationID.c_str();
+    if ((!named("WAYLAND_DISPLAY") && !named("DISPLAY")) || !g_application_id_is_valid(id))
+        return false;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return false;
+    // The bus answers this itself, however busy the running instance is.
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", id), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    gboolean running = false;
+    if (reply) {
+        g_variant_get(reply, "(b)", &running);
+        g_variant_unref(reply);
+    }
+    if (running) {
+        // GApplication's own interface, called as a later GApplication would (its Open or
+        // Activate), but without waiting on the running instance: a GApplication first asks it
+        // for its actions and waits for the answer, which a busy main loop gives late.
+        std::string path = "/";
+        for (const char* c = id; *c; ++c)
+            path += *c == '.' ? '/' : *c == '-' ? '_' : *c;
+        GVariantBuilder platformData;
+        g_variant_builder_init(&platformData, G_VARIANT_TYPE_VARDICT);
+        GVariant* call;
+        const char* method;
+        if (ui::launchOptionsFromArguments(argc, argv)) {
+            const char* uris[] = {argv[1], nullptr};
+            call = g_variant_new("(^ass@a{sv})", uris, "", g_variant_builder_end(&platformData));
+            method = "Open";
+        } else {
+            call = g_variant_new("(@a{sv})", g_variant_builder_end(&platformData));
+            method = "Activate";
+        }
+        GDBusMessage* message =
+            g_dbus_message_new_method_call(id, path.c_str(), "org.gtk.Application", method);
+        g_dbus_message_set_body(message, call);
+        g_dbus_message_set_flags(message, GDBusMessageFlags(G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED |
+                                                            G_DBUS_MESSAGE_FLAGS_NO_AUTO_START));
+        running =
+            g_dbus_connection_send_message(bus, message, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr) &&
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        g_object_unref(message);
+    }
+    g_object_unref(bus);
+    return running;
+}
+
 int applicationMain(int argc, char** argv, const std::shared_ptr<ui::Storyboard>& storyboard,
                     const ui::ApplicationDelegateFactory& makeDelegate, const DesktopAppInfo& info) {
     core::RunLoop& loop = core::RunLoop::main();

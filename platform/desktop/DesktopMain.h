@@ -18,6 +18,13 @@ struct DesktopAppInfo {
 // GTK opens it. A display named but not opened gets a note on the console.
 bool openDisplay();
 
+// Whether an instance of the app already runs in this desktop session and took this launch: its
+// URL (the first argument, as launchOptionsFromArguments reads it) or, without one, a request to
+// come to the front. Asks the session bus only, before anything of GTK is set up, so that a later
+// instance hands over in the time of a bus round trip and exits. False (and nothing sent) when no
+// instance runs, there is no session bus or no display is named.
+bool handOverToRunningInstance(int argc, char** argv, const DesktopAppInfo& info);
+
 // The entry of an app on the desktop, in place of ui::applicationMain once openDisplay() said
 // yes. One instance per session (a GtkApplication with the app's identifier on the session bus):
 // - The window's class (X11) and app id (Wayland) are the application identifier, and its icon is

@@ -84,6 +84,7 @@ public:
     }
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     const std::string& output() const { return m_output; }
 
     // Reads the console until the text shows or the console closes.

@@ -52,7 +52,8 @@ std::vector<EventRecord> parseRecords(std::string_view text) {
 }
 
 std::vector<EventRecord> readRecords(const std::string& path, std::size_t from = 0) {
-    auto data = core::FileManager::readFile(path);
+    // A store is kept within maxStoreBytes; one left over it is trimmed when next opened.
+    auto data = core::FileManager::readFile(path, 2 * StatisticsClient::maxStoreBytes);
     if (!data || from >= data->size())
         return {};
     return parseRecords(data->view().substr(from));
@@ -100,7 +101,7 @@ std::optional<std::string> outboxIdentity(const std::string& outbox) {
 
 // How many bytes of the outbox the server has taken (0 when nothing was noted).
 std::size_t sentBytes(const std::string& outbox) {
-    auto data = core::FileManager::readFile(progressPath(outbox));
+    auto data = core::FileManager::readFile(progressPath(outbox), 15);
     if (!data || data->empty() || data->size() > 15)
         return 0;
     std::size_t n = 0;

@@ -465,6 +465,24 @@ TEST_F(DesktopDisplayTest, GioOpenHandsEachSchemeOfTheBundleToTheRunningApp) {
     expectClosesCleanly(*app, window);
 }
 
+// The app's own later instance hands its URL over through the session bus before it sets up
+// anything of GTK: it does so even where its display cannot be opened, and exits 0.
+TEST_F(DesktopDisplayTest, ALaterStickersHandsItsURLOverWithoutOpeningTheDisplay) {
+    ChildProcess app({stickersApp}, {"STICKERS_HOME=" + home.path(), "STICKERS_TRACE_LAUNCH=1"});
+    ASSERT_TRUE(app.waitFor("stickers: first frame\n")) << app.output();
+    std::string id = findWindow("Stickers");
+    ASSERT_FALSE(id.empty());
+
+    ChildProcess second({stickersApp, "wx4f8a2c6e1b3d5079://response?code=0"},
+                        {"STICKERS_HOME=" + home.path(), "DISPLAY=:4242"});
+    auto status = second.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "the later instance did not end: " << second.output();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << second.output();
+    EXPECT_EQ(second.output(), "");
+    EXPECT_TRUE(app.waitFor("stickers: URL received\n")) << app.output();
+    expectClosesCleanly(app, id);
+}
+
 // With nothing moving, the app sleeps: no frames, no timers, no CPU.
 TEST_F(DesktopDisplayTest, AnIdleWindowTakesNoCPU) {
     auto app = launchTestApp();

@@ -29,6 +29,15 @@ std::vector<std::uint32_t> GifComposer::takeCanvas() {
     return std::move(m_canvas);
 }
 
+void GifComposer::provideBuffer(std::vector<std::uint32_t> buffer) {
+    if (!hasCanvasBuffer())
+        m_canvas = std::move(buffer);
+}
+
+bool GifComposer::hasCanvasBuffer() const {
+    return m_canvas.capacity() >= std::size_t(m_decoder.width()) * m_decoder.height();
+}
+
 void GifComposer::disposeOf(std::size_t index) {
     auto disposal = m_decoder.frames()[index].disposal;
     if (disposal == GifDecoder::Disposal::None)

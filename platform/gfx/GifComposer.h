@@ -38,7 +38,13 @@ public:
     void releaseCanvas();
 
     const std::vector<std::uint32_t>& canvas() const { return m_canvas; }
+    // Hands the canvas over (a composed frame without a copy); the composer then has nothing to
+    // go on until a restart or a resume.
     std::vector<std::uint32_t> takeCanvas();
+    // A buffer to make the next canvas in, when the composer has none: its capacity is reused, so
+    // a player can recycle the buffers of frames it let go of.
+    void provideBuffer(std::vector<std::uint32_t> buffer);
+    bool hasCanvasBuffer() const;
     // The frame after the one the canvas shows (0 before anything was composed).
     std::size_t nextIndex() const { return m_next; }
     // How many frames have been decompressed, for tests and benchmarks.

@@ -5,7 +5,7 @@
 namespace gfx {
 
 std::shared_ptr<AnimatedImage> AnimatedImage::withGifData(const core::Data& bytes) {
-    return withGifData(bytes, 0, Predrawing::On);
+    return withGifData(bytes, 0, Predrawing::Off);
 }
 
 std::shared_ptr<AnimatedImage> AnimatedImage::withGifData(const core::Data& bytes, std::size_t frameCacheSize,

@@ -18,7 +18,7 @@ namespace gfx {
 // frame of a small GIF, a short window ahead of the frame on screen for a larger one. When the
 // last one stops, the image gives its plan back and lets go of every decoded frame but the one it
 // stands on (the last one handed out): an image kept for later, such as a cached preview, holds
-// about one frame besides the poster. The frames come back as playback asks for them again,
+// about one frame. The frames come back as playback asks for them again,
 // starting from the frame it stood on. A memory warning brings every image down to that one frame.
 //
 // Everything runs on the calling (main) thread; there is no decoding in the background.
@@ -32,8 +32,10 @@ public:
     static constexpr std::size_t kFrameOverheadBytes = 256;
     static constexpr std::size_t kRefusedBytes = std::size_t{250} << 20;
 
-    // The player's default settings: no frame-cache size asked for, predrawing on, the process's
-    // frame budget. None when the bytes are not a GIF with at least one whole frame, or are
+    // The player's default settings: no frame-cache size asked for, predrawing off, the process's
+    // frame budget. Frames are decoded on the main thread, so drawing one ahead only moves the
+    // work and holds a frame more per image: fresh memory for twenty stickers costs more than
+    // decoding them. None when the bytes are not a GIF with at least one whole frame, or are
     // beyond the limit above.
     static std::shared_ptr<AnimatedImage> withGifData(const core::Data& bytes);
     // frameCacheSize 0 means none asked for (as the defaults); another caps the frames kept while
@@ -60,15 +62,16 @@ public:
     virtual std::size_t loopCount() const = 0;
     // Seconds, after the browsers' rule (a delay under 0.02 s plays as 0.1 s).
     virtual double delayAtIndex(std::size_t index) const = 0;
-    virtual std::shared_ptr<Image> posterImage() const = 0;
+    // The first frame, composed again if no one holds it any more.
+    virtual std::shared_ptr<Image> posterImage() = 0;
     // The composed frame, decoding it if needed; none for an index out of range or a frame that
     // does not decode.
     virtual std::shared_ptr<Image> imageAtIndex(std::size_t index) = 0;
 
     // The frame cache: how many frames it may hold now (the plan while a view shows the image,
     // else 1), and the bytes of decoded frames it holds now and held at most since creation (each
-    // frame with its overhead). The first frame (the poster) is kept apart from it, for the life
-    // of the image. Stepping to the next frame costs the same whatever the number of frames.
+    // frame with its overhead). A new image holds its first frame there. Stepping to the next
+    // frame costs the same whatever the number of frames.
     virtual std::size_t frameCacheLimit() const = 0;
     virtual std::size_t cachedFrameBytes() const = 0;
     virtual std::size_t peakCachedFrameBytes() const = 0;

@@ -53,11 +53,11 @@ std::size_t FrameBudget::pooledBytes() const {
 }
 
 std::size_t FrameBudget::plan(Holder& holder, std::size_t frameCount, std::size_t frameBytes,
-                              std::size_t asked) {
+                              std::size_t asked, std::size_t window) {
     release(holder);
     if (frameCount <= 1 || frameBytes == 0)
         return 1;
-    std::size_t window = std::min(kWindowFrames, frameCount);
+    window = std::clamp<std::size_t>(window, 1, frameCount);
     std::size_t want = window;
     if (asked > 0)
         want = std::min(asked, frameCount);

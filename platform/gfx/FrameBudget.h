@@ -46,7 +46,7 @@ public:
     static constexpr std::size_t kMaximumMegabytes = 4096;
     // An image whose frames fit this fraction of the budget keeps them all.
     static constexpr std::size_t kAllFramesShare = 8;
-    // The frame on screen and the next one, decoded ahead of it.
+    // The frame on screen and the next one, decoded ahead of it, for an image that predraws.
     static constexpr std::size_t kWindowFrames = 2;
 
     explicit FrameBudget(std::size_t bytes);
@@ -64,9 +64,11 @@ public:
     std::size_t pooledBytes() const;
 
     // How many frames the holder may keep while shown: between 1 and frameCount, and at most
-    // `asked` when it asks for a number (0: none asked for). Frames beyond the first count
-    // against the budget until release().
-    std::size_t plan(Holder& holder, std::size_t frameCount, std::size_t frameBytes, std::size_t asked);
+    // `asked` when it asks for a number (0: none asked for). `window` is the most it keeps of a
+    // GIF too large to keep whole (kWindowFrames when it decodes ahead, else 1). Frames beyond the
+    // first count against the budget until release().
+    std::size_t plan(Holder& holder, std::size_t frameCount, std::size_t frameBytes, std::size_t asked,
+                     std::size_t window);
     void release(Holder& holder);
 
     // A buffer for `pixels` pixels, its capacity at least that (reused when the pool has one).

@@ -23,13 +23,9 @@ std::shared_ptr<GifAnimatedImage> GifAnimatedImage::make(const core::Data& bytes
     image->m_frameBytes = frameBytes;
     image->m_asked = frameCacheSize;
     image->m_cache.resize(frames);
-    image->m_composer.provideBuffer(image->m_budget->takeBuffer(image->pixelCount()));
-    if (!image->m_composer.composeTo(0))
-        return nullptr;
-    // The canvas becomes the poster without a copy.
-    image->m_poster = Image::fromSharedPixels(image->m_decoder->width(), image->m_decoder->height(),
-                                              image->m_budget->share(image->m_composer.takeCanvas()), 1.0);
-    if (!image->m_poster)
+    // The image stands on its first frame until playback moves on.
+    image->m_windowStart = 0;
+    if (!image->frame(0))
         return nullptr;
     return image;
 }
@@ -103,7 +99,9 @@ void GifAnimatedImage::keepOnlyCurrentFrame() {
 }
 
 void GifAnimatedImage::showingBegan() {
-    m_cacheLimit = m_budget->plan(*this, frameCount(), m_frameBytes, m_asked);
+    // Without predrawing nothing is decoded ahead: a window would stay empty.
+    std::size_t window = m_predrawing == Predrawing::On ? FrameBudget::kWindowFrames : 1;
+    m_cacheLimit = m_budget->plan(*this, frameCount(), m_frameBytes, m_asked, window);
 }
 
 void GifAnimatedImage::showingEnded() {
@@ -143,19 +141,42 @@ std::shared_ptr<Image> GifAnimatedImage::frame(std::size_t index) {
         return m_cache[index];
     std::shared_ptr<Image> image;
     if (index == 0) {
-        image = m_poster;
+        image = m_firstFrame.lock();
+        if (!image)
+            image = composeFirstFrame();
     } else {
         prepareComposerFor(index);
-        if (!m_composer.composeTo(index))
-            return nullptr;
-        image = frameFromCanvas(index);
-        if (!image)
-            return nullptr;
-        m_lastComposed = image;
-        m_lastComposedIndex = index;
+        if (m_composer.composeTo(index))
+            image = frameFromCanvas(index);
+        if (image) {
+            m_lastComposed = image;
+            m_lastComposedIndex = index;
+        }
     }
-    store(index, image);
+    if (image)
+        store(index, image);
     return image;
+}
+
+std::shared_ptr<Image> GifAnimatedImage::composeFirstFrame() {
+    if (!m_composer.hasCanvasBuffer())
+        m_composer.provideBuffer(m_budget->takeBuffer(pixelCount()));
+    m_composer.rewind();
+    if (!m_composer.composeTo(0))
+        return nullptr;
+    auto image = frameFromCanvas(0);
+    if (!image)
+        return nullptr;
+    m_firstFrame = image;
+    m_lastComposed = image;
+    m_lastComposedIndex = 0;
+    return image;
+}
+
+std::shared_ptr<Image> GifAnimatedImage::posterImage() {
+    if (auto first = m_firstFrame.lock())
+        return first;
+    return composeFirstFrame();
 }
 
 void GifAnimatedImage::prepareComposerFor(std::size_t index) {
@@ -172,8 +193,12 @@ void GifAnimatedImage::prepareComposerFor(std::size_t index) {
         if (before && m_composer.resumeAfter(index - 1, before->pixels()))
             return;
     }
-    // Going back (a new loop) starts from the poster rather than decoding frame 0 again.
-    m_composer.restartFromFirstFrame(m_poster->pixels());
+    // Going back (a new loop) starts from the first frame, without decoding it again while it is
+    // here.
+    if (auto first = m_firstFrame.lock())
+        m_composer.restartFromFirstFrame(first->pixels());
+    else
+        m_composer.rewind();
 }
 
 std::shared_ptr<Image> GifAnimatedImage::imageAtIndex(std::size_t index) {

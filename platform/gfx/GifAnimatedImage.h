@@ -11,8 +11,10 @@
 
 namespace gfx {
 
-// The AnimatedImage of a GIF file. It holds the file and a decoder open on it, the poster (the
-// first frame, composed at creation), and a cache of composed frames.
+// The AnimatedImage of a GIF file. It holds the file and a decoder open on it, and a cache of
+// composed frames. The first frame, composed at creation, is the poster; it is kept like any
+// other frame (while the cache or someone else holds it) and composed again when asked for after
+// it went, so a playing image does not hold a frame more for the life of the image.
 //
 // The cache keeps the frames playback will reach next: after frame i is handed out, it keeps
 // frames i, i+1, ... up to its limit (wrapping round), and drops the rest. Keeping the most
@@ -41,7 +43,7 @@ public:
     Size size() const override { return {double(m_decoder->width()), double(m_decoder->height())}; }
     std::size_t loopCount() const override;
     double delayAtIndex(std::size_t index) const override;
-    std::shared_ptr<Image> posterImage() const override { return m_poster; }
+    std::shared_ptr<Image> posterImage() override;
     std::shared_ptr<Image> imageAtIndex(std::size_t index) override;
 
     std::size_t frameCacheLimit() const override { return m_cacheLimit; }
@@ -66,8 +68,10 @@ private:
     void store(std::size_t index, std::shared_ptr<Image> image);
     void dropSlot(std::size_t index);
     // Brings the composer to just before index: from the frame before when it is still here and
-    // the composer has nothing to go on, else from the poster.
+    // the composer has nothing to go on, else from the first frame.
     void prepareComposerFor(std::size_t index);
+    // Composes the first frame anew.
+    std::shared_ptr<Image> composeFirstFrame();
     std::size_t pixelCount() const;
 
     std::unique_ptr<GifDecoder> m_decoder;
@@ -75,7 +79,8 @@ private:
     Predrawing m_predrawing;
     std::shared_ptr<FrameBudget> m_budget;
     std::size_t m_asked = 0;
-    std::shared_ptr<Image> m_poster;
+    // While anyone holds it.
+    std::weak_ptr<Image> m_firstFrame;
     std::vector<std::shared_ptr<Image>> m_cache; // one slot per frame
     std::optional<std::size_t> m_windowStart;
     // The frame composed last, which the next one starts from, whether or not the cache kept it.

@@ -33,6 +33,8 @@ public:
     // it had just been composed. False, changing nothing, when that cannot be done: the frame
     // disposes to previous, and what lay under it is not in its pixels.
     bool resumeAfter(std::size_t index, const std::uint32_t* pixels);
+    // The next frame is composed from the first one, decoded again, in the canvas buffer there is.
+    void rewind();
     // Lets go of the canvas and the working buffers; the next frame starts from a restart or a
     // resume.
     void releaseCanvas();
@@ -64,7 +66,6 @@ private:
     std::size_t m_next = 0; // frames before m_next are on the canvas
     bool m_lastDecoded = false;
     std::vector<std::uint32_t> m_saved; // what lies under a frame that disposes to previous
-    GifDecoder::FramePixels m_pixels;
     std::size_t m_decodedFrames = 0;
 };
 

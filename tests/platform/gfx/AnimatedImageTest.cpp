@@ -242,8 +242,9 @@ TEST(AnimatedImage, AnImageNoViewShowsKeepsOnlyTheFrameItStandsOnAndPlaysOnFromI
         std::size_t decodesForNext; // without predrawing
     };
     // Going on costs one frame, except after a frame that disposes to previous (the area it
-    // saved went with the canvas: composed again from the poster) and before the poster.
-    const Case cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 4}, {4, 1}, {5, 0}};
+    // saved went with the canvas, and the first frame with the cache: composed again from the
+    // start).
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 5}, {4, 1}, {5, 1}};
     for (auto predrawing : {AnimatedImage::Predrawing::Off, AnimatedImage::Predrawing::On}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "stopped at " << c.stoppedAt << " predrawing "
@@ -315,7 +316,7 @@ TEST(AnimatedImage, CreationDecodesOnlyTheFirstFrame) {
     ASSERT_TRUE(lazy->imageAtIndex(1));
     EXPECT_EQ(lazy->decodedFrameCount(), 2u);
 
-    auto predrawn = AnimatedImage::withGifData(bytes);
+    auto predrawn = AnimatedImage::withGifData(bytes, 0, AnimatedImage::Predrawing::On);
     ASSERT_TRUE(predrawn);
     predrawn->beginShowing();
     EXPECT_EQ(predrawn->decodedFrameCount(), 1u);
@@ -324,16 +325,17 @@ TEST(AnimatedImage, CreationDecodesOnlyTheFirstFrame) {
     ASSERT_TRUE(predrawn->imageAtIndex(2));
     EXPECT_EQ(predrawn->decodedFrameCount(), 4u);
 
-    // 60 frames of 240 x 240 are more than a small share of the budget decoded: a window, and
-    // each later frame decoded once per loop; the first frame is never decoded again.
+    // 60 frames of 240 x 240 are more than a small share of the budget decoded: with nothing
+    // drawn ahead (the default) only the frame shown, and every frame decoded once per loop, the
+    // first one too once it has gone.
     auto player = AnimatedImage::withGifData(bytes);
     ASSERT_TRUE(player);
     player->beginShowing();
-    EXPECT_EQ(player->frameCacheLimit(), gfx::FrameBudget::kWindowFrames);
+    EXPECT_EQ(player->frameCacheLimit(), 1u);
     for (int loop = 0; loop < 2; ++loop)
         for (std::size_t i = 0; i < 60; ++i)
             ASSERT_TRUE(player->imageAtIndex(i));
-    EXPECT_EQ(player->decodedFrameCount(), 1u + 2 * 59);
+    EXPECT_EQ(player->decodedFrameCount(), 1u + 59 + 60);
 }
 
 // The frame budget: images play two loops in turn (shown or not, as the case says), then a
@@ -343,6 +345,7 @@ struct Sticker {
     int frames;
     bool shown = true;
     std::size_t asked = 0;
+    AnimatedImage::Predrawing predrawing = AnimatedImage::Predrawing::On;
 };
 
 struct BudgetCase {
@@ -371,7 +374,7 @@ TEST_P(FrameBudgetPlans, KeepWhatTheBudgetAllows) {
     std::vector<std::shared_ptr<AnimatedImage>> images;
     for (const Sticker& sticker : c.stickers) {
         auto image = AnimatedImage::withGifData(bigScreenGif(sticker.side, sticker.frames), sticker.asked,
-                                                AnimatedImage::Predrawing::On, budget);
+                                                sticker.predrawing, budget);
         ASSERT_TRUE(image);
         if (sticker.shown)
             image->beginShowing();
@@ -388,9 +391,9 @@ TEST_P(FrameBudgetPlans, KeepWhatTheBudgetAllows) {
         std::size_t afterFirstLoop = image->decodedFrameCount();
         for (std::size_t i = 0; i < n; ++i)
             ASSERT_TRUE(image->imageAtIndex(i));
-        // A second loop decodes again every frame it did not keep (the poster is always kept).
+        // A second loop decodes again every frame it did not keep.
         std::size_t keptWhilePlaying = image->frameCacheLimit();
-        std::size_t expectedDecodes = keptWhilePlaying >= n ? 0 : n - 1;
+        std::size_t expectedDecodes = keptWhilePlaying >= n ? 0 : n;
         EXPECT_EQ(image->decodedFrameCount() - afterFirstLoop, expectedDecodes);
         EXPECT_LE(budget->plannedBytes() + budget->pooledBytes(), budget->bytes());
     }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::size_t megabyte = std::size_t{1} << 20;
 
-std::size_t budgetFromSettings() {
+} // namespace
+
+std::size_t FrameBudget::configuredBytes() {
     auto setting = core::Settings::value("FrameBudgetMegabytes");
     if (!setting)
         return FrameBudget::kDefaultMegabytes * megabyte;
@@ -26,8 +28,6 @@ std::size_t budgetFromSettings() {
     return std::size_t(*megabytes) * megabyte;
 }
 
-} // namespace
-
 FrameBudget::FrameBudget(std::size_t bytes) : m_bytes(bytes) {
     m_memoryWarning = core::NotificationCenter::defaultCenter().addObserver(
         core::MemoryWarningNotification, nullptr, [this](const core::Notification&) { dropToOneFrame(); });
@@ -38,7 +38,7 @@ FrameBudget::~FrameBudget() {
 }
 
 const std::shared_ptr<FrameBudget>& FrameBudget::shared() {
-    static const auto budget = std::make_shared<FrameBudget>(budgetFromSettings());
+    static const auto budget = std::make_shared<FrameBudget>(configuredBytes());
     return budget;
 }
 

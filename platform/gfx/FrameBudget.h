@@ -54,9 +54,11 @@ public:
     FrameBudget(const FrameBudget&) = delete;
     FrameBudget& operator=(const FrameBudget&) = delete;
 
-    // The process's budget: the setting "FrameBudgetMegabytes" (a whole number of megabytes), or
-    // kDefaultMegabytes when it is absent or unusable.
+    // The process's budget, made on first use with configuredBytes().
     static const std::shared_ptr<FrameBudget>& shared();
+    // The setting "FrameBudgetMegabytes" (a whole number of megabytes, 0 to kMaximumMegabytes), or
+    // kDefaultMegabytes when it is absent or unusable (which is logged).
+    static std::size_t configuredBytes();
 
     std::size_t bytes() const { return m_bytes; }
     // What the plans hold now, and the buffers waiting in the pool.

@@ -26,6 +26,10 @@ bool axisAligned(const Transform& t) {
 
 // The bounding box of the rectangle under the transform.
 gfx::Rect mapped(const Transform& t, const gfx::Rect& r) {
+    if (axisAligned(t)) {
+        gfx::Point a = t.apply({r.minX(), r.minY()}), b = t.apply({r.maxX(), r.maxY()});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    }
     std::array<gfx::Point, 4> corners{t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
                                       t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
     double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
@@ -57,6 +61,8 @@ struct Pass {
     bool hides(const gfx::Rect& r) const {
         if (r.isEmpty() || !r.isFinite())
             return true;
+        if (cairo_region_is_empty(covered))
+            return false;
         double x1 = std::floor(clampPixel(r.minX() * scale)), y1 = std::floor(clampPixel(r.minY() * scale));
         double x2 = std::ceil(clampPixel(r.maxX() * scale)), y2 = std::ceil(clampPixel(r.maxY() * scale));
         if (x2 <= x1 || y2 <= y1)
@@ -115,6 +121,13 @@ public:
         Transform toWindow;
         if (isRoot) {
             toWindow = Transform::translation(-bounds.x(), -bounds.y());
+        } else if (transform.isIdentity()) {
+            // Most views: their coordinates are the parent's, shifted.
+            gfx::Point center = view.presentationCenter();
+            toWindow = parent.toWindow;
+            double dx = center.x - bounds.midX(), dy = center.y - bounds.midY();
+            toWindow.tx += dx * toWindow.a + dy * toWindow.c;
+            toWindow.ty += dx * toWindow.b + dy * toWindow.d;
         } else {
             gfx::Point center = view.presentationCenter();
             toWindow = Transform::translation(-bounds.midX(), -bounds.midY())

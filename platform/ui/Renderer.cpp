@@ -44,8 +44,13 @@ void drawView(const View& view, GraphicsContext& context, bool isRoot, Covered c
         return;
     }
     bool group = alpha < 1;
-    if (group)
+    if (group) {
         context.beginTransparencyLayer();
+        // Inside a group everything is drawn: cairo composites onto a group that is still empty
+        // by another path, whose rounding differs by a level at antialiased edges.
+        covered = Covered::Drawn;
+        hidden = 0;
+    }
 
     const Layer& layer = view.layer();
     double radius = layer.cornerRadius();

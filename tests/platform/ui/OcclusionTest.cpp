@@ -13,6 +13,7 @@
 #include <memory>
 #include <numbers>
 #include <ostream>
+#include <random>
 
 namespace {
 
@@ -154,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   window.addSubview(clip);
                               },
                               true},
+                    CoverCase{"a_cover_inside_a_rounded_clipping_parent",
+                              [](auto& window, auto&) {
+                                  auto clip = std::make_shared<ui::View>(gfx::Rect{20, 20, 60, 60});
+                                  clip->setClipsToBounds(true);
+                                  clip->layer().setCornerRadius(10);
+                                  clip->addSubview(opaqueView({-10, -10, 80, 80}));
+                                  window.addSubview(clip);
+                              },
+                              true},
                     CoverCase{"a_hidden_parent",
                               [](auto& window, auto& player) {
                                   auto parent = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
@@ -278,6 +288,84 @@ TEST_F(OcclusionDrawingTest, ACoverFadingOutShowsWhatIsBeneathAtEveryFrame) {
     renderer.displayIfNeeded();
     EXPECT_EQ(under->draws, 1);
     EXPECT_TRUE(player->isAnimating());
+}
+
+// Random trees of opaque, translucent, rounded, clipping, scrolled, turned, scaled, faded and
+// hidden views, some edges inside pixels: what the renderer leaves out as covered must never
+// change a pixel of what it draws.
+class RandomTree {
+public:
+    explicit RandomTree(unsigned seed) : m_random(seed) {}
+
+    std::shared_ptr<TestWindow> make() {
+        auto window = std::make_shared<TestWindow>(gfx::Rect{0, 0, 120, 90});
+        window->setBackgroundColor(gfx::Color::whiteColor());
+        fill(*window, 0);
+        return window;
+    }
+
+private:
+    double between(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(m_random);
+    }
+    bool chance(double p) { return std::bernoulli_distribution(p)(m_random); }
+    // Whole, half or quarter points mostly, sometimes anywhere.
+    double coordinate(double low, double high) {
+        double v = between(low, high);
+        return chance(0.7) ? std::round(v * 4) / 4 : v;
+    }
+
+    void fill(ui::View& parent, int depth) {
+        int children = depth == 0 ? 6 : int(between(0, depth < 3 ? 4 : 1));
+        for (int i = 0; i < children; ++i) {
+            double w = coordinate(2, 100), h = coordinate(2, 80);
+            auto view =
+                std::make_shared<ui::View>(gfx::Rect{coordinate(-20, 110), coordinate(-20, 80), w, h});
+            if (chance(0.6))
+                view->setBackgroundColor(gfx::Color::rgba(between(0, 1), between(0, 1), between(0, 1),
+                                                          chance(0.75) ? 1 : between(0, 1)));
+            if (chance(0.2))
+                view->setAlpha(chance(0.5) ? between(0.1, 1) : 0.001);
+            if (chance(0.25))
+                view->layer().setCornerRadius(between(0, 15));
+            if (chance(0.3))
+                view->setClipsToBounds(true);
+            if (chance(0.15))
+                view->setBounds({coordinate(-30, 30), coordinate(-30, 30), w, h});
+            if (chance(0.15)) {
+                double angle = between(-1, 1);
+                view->setTransform(
+                    {std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0});
+            } else if (chance(0.1)) {
+                view->setTransform(ui::Transform::scale(between(0.5, 1.5), between(0.5, 1.5)));
+            }
+            view->setHidden(chance(0.08));
+            parent.addSubview(view);
+            fill(*view, depth + 1);
+        }
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST_F(OcclusionTest, LeavingOutWhatIsCoveredNeverChangesAPixel) {
+    player->removeFromSuperview();
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        auto tree = RandomTree(seed).make();
+        ui::Renderer renderer(tree);
+        tree->layoutIfNeeded();
+        renderer.displayIfNeeded();
+        auto skipped = renderer.image();
+        auto whole = testing_support::render(tree).image();
+        ASSERT_TRUE(skipped && whole);
+        ASSERT_EQ(skipped->pixelWidth(), whole->pixelWidth());
+        int differing = 0;
+        for (int y = 0; y < whole->pixelHeight(); ++y)
+            for (int x = 0; x < whole->pixelWidth(); ++x)
+                differing += skipped->pixelAt(x, y) != whole->pixelAt(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

@@ -64,7 +64,11 @@ void View::invalidateOcclusion() {
     // Inside a clipping view that lies wholly under opaque ones, nothing can come into sight.
     bool insideCovered = false;
     View* root = this;
-    while (auto parent = root->m_superview.lock()) {
+    // Up to the tree's root, or a window inside it that keeps an occlusion of its own.
+    while (!root->m_occlusion) {
+        auto parent = root->m_superview.lock();
+        if (!parent)
+            break;
         if (!visible(*parent))
             return;
         if (parent->m_layer.masksToBounds() && (parent->m_coverage & Occlusion::subtreeCovered))

@@ -5,6 +5,7 @@
 #include "bench/gfx/BareDecoders.h"
 #include "bench/gfx/BenchInputs.h"
 #include "platform/gfx/AnimatedImage.h"
+#include "platform/gfx/FrameBudget.h"
 #include "platform/gfx/Image.h"
 
 #include <benchmark/benchmark.h>
@@ -91,10 +92,12 @@ template <int Side, int Frames> void BM_Playback(benchmark::State& state) {
     }
 }
 
-// One step of playback (the next frame asked for) on a GIF of 1 x 1 frames: a step must cost the
-// same for 40 frames (all kept) as for 40,000 (a window).
+// One step of playback (the next frame asked for) on a GIF of 1 x 1 frames that a budget large
+// enough keeps whole: a step must cost the same for 40 frames as for 40,000.
 template <int Frames> void BM_FrameStep(benchmark::State& state) {
-    auto image = gfx::AnimatedImage::withGifData(gif(1, Frames));
+    auto budget = std::make_shared<gfx::FrameBudget>(std::size_t{128} << 20);
+    auto image =
+        gfx::AnimatedImage::withGifData(gif(1, Frames), 0, gfx::AnimatedImage::Predrawing::On, budget);
     if (!image) {
         state.SkipWithError("refused");
         return;

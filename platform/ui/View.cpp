@@ -5,6 +5,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/MotionEffect.h"
+#include "platform/ui/Occlusion.h"
 
 #include <algorithm>
 
@@ -46,6 +47,7 @@ void View::setBackgroundColor(std::optional<gfx::Color> color) {
         return;
     m_backgroundColor = color;
     setNeedsDisplay();
+    invalidateOcclusion();
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {

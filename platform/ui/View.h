@@ -9,6 +9,7 @@
 #include "platform/ui/Transform.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ namespace ui {
 class GestureRecognizer;
 class GraphicsContext;
 class MotionEffect;
+class Occlusion;
+class OcclusionPass;
 class Renderer;
 
 // How a view fits content of another size (an image) into its bounds.
@@ -127,6 +130,12 @@ public:
     // presentation bounds, unless the content spills over them (an image larger than its view).
     virtual gfx::Rect drawingBounds() const;
 
+    // Occlusion (see Occlusion): whether the view's own content (its background and draw()) lies
+    // wholly out of sight, outside the window, under a hidden or transparent view or under opaque
+    // views drawn over it, as the window's last occlusion pass found. False until a pass has
+    // looked at the view.
+    bool isContentCovered() const;
+
     // What the screen shows now: the model value, or where a running animation has taken it.
     gfx::Rect presentationFrame() const;
     gfx::Rect presentationBounds() const;
@@ -232,9 +241,20 @@ public:
     static void performWithoutAnimation(const std::function<void()>& changes);
     bool hasRunningAnimations() const;
 
+protected:
+    // The window's occlusion pass found the view's own content going out of sight or coming back
+    // into it (isContentCovered() tells which).
+    virtual void contentCoverageDidChange();
+    // Asks the window for an occlusion pass, unless the change (of this view, about to be made or
+    // just made) cannot alter what is covered. View's own setters do it; a subclass calls it when
+    // its drawingBounds() change.
+    void invalidateOcclusion();
+
 private:
     friend class Animator;
     friend class Layer;
+    friend class Occlusion;
+    friend class OcclusionPass;
     friend class Renderer;
 
     // Reports the area this view and its subviews cover, as drawn now, to the window's renderer.
@@ -297,6 +317,9 @@ private:
     std::vector<std::shared_ptr<MotionEffect>> m_motionEffects;
     // Set on the root of a tree that a renderer draws.
     Renderer* m_renderer = nullptr;
+    // What the last occlusion pass found (Occlusion's bits), and on a watched root its occlusion.
+    std::uint8_t m_coverage = 0;
+    std::unique_ptr<Occlusion> m_occlusion;
 };
 
 } // namespace ui

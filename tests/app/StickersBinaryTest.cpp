@@ -13,6 +13,7 @@
 #include <thread>
 
 using testing_support::launchConsole;
+using testing_support::onlineConfigLine;
 using testing_support::RunningApp;
 using testing_support::runningLine;
 

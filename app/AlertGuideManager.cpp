@@ -2,6 +2,7 @@
 
 #include "app/ExpressionDataManager.h"
 #include "platform/core/Dispatch.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertController.h"
@@ -49,9 +50,15 @@ AlertGuideManager::~AlertGuideManager() {
 void AlertGuideManager::openScorePage() {
     auto host = core::Settings::string("AppStoreHost");
     auto identifier = core::Settings::string("AppStoreID");
-    // Without either setting there is no page to open; a broken URL is not sent out.
-    if (!host || host->empty() || !identifier || identifier->empty())
-        return;
+    // Without either setting there is no page to open; a broken URL is not sent out. The line
+    // names the setting, never a value.
+    for (auto [setting, value] : {std::pair{"AppStoreID", &identifier}, std::pair{"AppStoreHost", &host}}) {
+        if (!*value || (*value)->empty()) {
+            core::log("rating page: the setting \"%s\" is missing; the App Store page is not opened",
+                      setting);
+            return;
+        }
+    }
     std::string url = "itms-apps://" + *host + "/app/id" + *identifier;
     core::dispatchAsyncMain([url] { ui::Application::sharedApplication().openURL(url); });
 }

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AlertGuideManager.h"
+#include "platform/core/Home.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/services/scriptpatch/ScriptPatchClient.h"
@@ -15,6 +16,8 @@ void AppDelegate::logRemoteNotification(const core::Value::Dictionary& payload) 
 
 bool AppDelegate::application_didFinishLaunchingWithOptions(ui::Application&,
                                                             const LaunchOptions& launchOptions) {
+    core::Home::reportIfUnwritable(
+        "the recent list, settings such as the dismissed guide, statistics and feedback");
     // Script patching comes before anything else of the launch. A bundle without the key (a
     // broken install) starts the client with none; the launch goes on either way.
     scriptpatch::ScriptPatchClient::startWithAppKey(core::Settings::string("ScriptPatchAppKey").value_or(""));

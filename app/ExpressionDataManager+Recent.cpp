@@ -6,10 +6,13 @@
 #include "platform/core/Strings.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
 constexpr std::string_view packsFolderMarker = "表情包/";
+// 50 short entries.
+constexpr std::size_t recentListFileLimit = std::size_t{256} << 10;
 
 } // namespace
 
@@ -31,8 +34,12 @@ void ExpressionDataManager::submitRecentExpression(std::string_view path) {
     if (recent.size() > recentLimit)
         recent.pop_back();
 
+    // A list that cannot be written (a full disk) stays as recorded and goes whole with the next
+    // recording.
     core::Value::Array list(recent.begin(), recent.end());
-    core::PropertyList::writeFile(recentListPath(), core::Value(std::move(list)));
+    std::string file = recentListPath();
+    bool written = core::PropertyList::writeFile(file, core::Value(std::move(list)));
+    m_recentListLog.noteWrite(written, file, errno);
 }
 
 std::optional<std::string> ExpressionDataManager::recentPathAtIndex(std::int32_t index) const {
@@ -42,7 +49,11 @@ std::optional<std::string> ExpressionDataManager::recentPathAtIndex(std::int32_t
 }
 
 void ExpressionDataManager::p_loadRecentExpressions() {
-    auto list = core::PropertyList::readArray(recentListPath());
+    std::string file = recentListPath();
+    auto list = core::PropertyList::readArray(file, recentListFileLimit);
+    // Set aside before the next recording replaces it, so that nothing in it is lost for good.
+    if (!list && core::FileManager::fileExists(file))
+        m_recentListLog.setAside(file);
     if (!list || !m_expFolderPath)
         return;
     for (auto& element : *list) {

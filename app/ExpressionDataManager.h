@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LocalExpressionInfo.h"
+#include "platform/core/StoreLog.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +19,17 @@ public:
     using RecentList = std::vector<std::string>;
 
     static constexpr std::size_t recentLimit = 50;
+    // A pack list up to this size (about 16,000 packs) is read when the catalogue is made; a
+    // larger one on a worker, its packs installed at once on a later turn, which then posts
+    // packsDidLoadNotification with the pack list as its sender.
+    static constexpr std::size_t inlinePackListBytes = std::size_t{1} << 20;
+    static constexpr const char* packsDidLoadNotification = "ExpressionPacksDidLoadNotification";
 
     static std::shared_ptr<ExpressionDataManager> sharedInstance();
 
-    // Builds the catalogue from the main bundle and the recent list from the home directory.
+    // Builds the catalogue from the main bundle and the recent list from the home directory. What
+    // the bundle does not give (no packs folder, a pack list that does not read, entries that name
+    // no pack folder) is said on the console, one line each.
     ExpressionDataManager();
     ExpressionDataManager(const ExpressionDataManager&) = delete;
     ExpressionDataManager& operator=(const ExpressionDataManager&) = delete;
@@ -50,4 +58,6 @@ private:
     std::shared_ptr<PackList> m_installedExps;
     std::shared_ptr<RecentList> m_recentExps;
     std::optional<std::string> m_expFolderPath;
+    core::StoreLog m_recentListLog{"recent list",
+                                   "the list is kept in memory and written at the next recording"};
 };

@@ -3,6 +3,7 @@
 #include "app/ExpressionPackageCell.h"
 #include "app/ExpressionPreviewController.h"
 #include "app/StickerGridLayout.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -11,9 +12,18 @@
 
 void ExpressionLibraryViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    setAllExpressions(ExpressionDataManager::sharedInstance()->installedExps());
+    auto packs = ExpressionDataManager::sharedInstance()->installedExps();
+    setAllExpressions(packs);
     if (auto grid = collectionView())
         grid->reloadData();
+    // A long pack list comes on a later turn, into the same list.
+    auto self = std::static_pointer_cast<ExpressionLibraryViewController>(shared_from_this());
+    core::NotificationCenter::defaultCenter().addObserver(
+        self, ExpressionDataManager::packsDidLoadNotification, packs.get(),
+        [](ExpressionLibraryViewController& screen, const core::Notification&) {
+            if (auto grid = screen.collectionView())
+                grid->reloadData();
+        });
 }
 
 std::shared_ptr<LocalExpressionInfo> ExpressionLibraryViewController::packAt(ui::IndexPath indexPath) const {
@@ -43,7 +53,8 @@ ExpressionLibraryViewController::collectionView_cellForItemAtIndexPath(ui::Colle
     // Read at every set-up, cached decoded or not.
     auto bytes = pack->imageDataAtIndex(preview);
     packCell->setPreviewImage_title_isGif_index(bytes, pack->name(), isGif,
-                                                static_cast<std::int32_t>(indexPath.row));
+                                                static_cast<std::int32_t>(indexPath.row),
+                                                pack->imagePathAtIndex(preview).value_or(""));
     return cell;
 }
 

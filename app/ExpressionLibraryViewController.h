@@ -22,7 +22,7 @@ public:
 
     static constexpr const char* cellIdentifier = "ExpressionLibraryCell";
 
-    // Takes the catalogue's pack list and reloads the grid.
+    // Takes the catalogue's pack list and reloads the grid, and again when a long list arrives.
     void viewDidLoad() override;
 
     std::size_t collectionView_numberOfItemsInSection(ui::CollectionView& collectionView,

@@ -2,6 +2,7 @@
 
 #include "app/ExpressionPreviewCell.h"
 #include "app/ImageCache.h"
+#include "app/StickerFile.h"
 #include "platform/gfx/AnimatedImage.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string ExpressionPackageCell::cacheKey(const std::string& title, std::int32
 
 void ExpressionPackageCell::setPreviewImage_title_isGif_index(const std::optional<core::Data>& previewImage,
                                                               const std::string& title, bool isGif,
-                                                              std::int32_t index) {
+                                                              std::int32_t index, std::string_view source) {
     std::string key = cacheKey(title, index);
     auto cache = ImageCache::sharedInstance();
     std::shared_ptr<gfx::Image> still;
@@ -39,6 +40,8 @@ void ExpressionPackageCell::setPreviewImage_title_isGif_index(const std::optiona
                 cache->setObject_forKey(still, key);
         }
     }
+    if (previewImage && !still && !animated)
+        StickerFile::noteUndecodable(source, isGif);
     ExpressionPreviewCell::showInOneOf(staticImageView().get(), animateImageView().get(), std::move(still),
                                        std::move(animated), isGif);
     if (auto label = titleLabel())

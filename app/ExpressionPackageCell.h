@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The library grid's cell (prototype "ExpressionLibraryCell"): a pack's preview sticker on a
 // square tile, still or playing, and the pack's display name under it. Decoded previews are kept
@@ -25,8 +26,10 @@ public:
 
     // Shows the preview (from the cache, else decoded and cached when it decodes) and the title.
     // Nothing is cached for bytes that are missing or do not decode: the next set-up tries again.
+    // source, the file the bytes came from, is named on the console when they do not decode.
     void setPreviewImage_title_isGif_index(const std::optional<core::Data>& previewImage,
-                                           const std::string& title, bool isGif, std::int32_t index);
+                                           const std::string& title, bool isGif, std::int32_t index,
+                                           std::string_view source = {});
 
     // "<title>_<index>".
     static std::string cacheKey(const std::string& title, std::int32_t index);

@@ -1,5 +1,6 @@
 #include "app/ExpressionPreviewCell.h"
 
+#include "app/StickerFile.h"
 #include "platform/gfx/AnimatedImage.h"
 
 #include <cmath>
@@ -48,13 +49,16 @@ void ExpressionPreviewCell::showInOneOf(ui::ImageView* staticImageView, ui::Imag
     }
 }
 
-void ExpressionPreviewCell::setImageData_isGif(const std::optional<core::Data>& bytes, bool isGif) {
+void ExpressionPreviewCell::setImageData_isGif(const std::optional<core::Data>& bytes, bool isGif,
+                                               std::string_view source) {
     std::shared_ptr<gfx::Image> still;
     std::shared_ptr<gfx::AnimatedImage> animated;
     if (bytes && isGif)
         animated = gfx::AnimatedImage::withGifData(*bytes);
     else if (bytes)
         still = stillImageFittingWidth(*bytes, frame().width());
+    if (bytes && !still && !animated)
+        StickerFile::noteUndecodable(source, isGif);
     showInOneOf(staticImageView().get(), animateImageView().get(), std::move(still), std::move(animated),
                 isGif);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 // The sticker cell of the pack and recent screens (prototype "ExpressionPreviewCell"): a still
 // sticker in one image view, an animated one playing in the other, only one of them shown. No
@@ -19,8 +20,9 @@ public:
     using CollectionViewCell::CollectionViewCell;
 
     // A GIF plays in the animated view; anything else is decoded as a still image whose longer
-    // side is the cell's width. Bytes that are missing or do not decode show nothing.
-    void setImageData_isGif(const std::optional<core::Data>& bytes, bool isGif);
+    // side is the cell's width. Bytes that are missing or do not decode show nothing; source, the
+    // file they came from, is then named on the console (once per file).
+    void setImageData_isGif(const std::optional<core::Data>& bytes, bool isGif, std::string_view source = {});
 
     // The bytes decoded as a still image at the scale that makes its longer side `width` points
     // (the scale of UIImage_Scale::properScaleWithImageData_toWidth), decoding them once. None

@@ -45,7 +45,8 @@ ExpressionPreviewController::collectionView_cellForItemAtIndexPath(ui::Collectio
         return cell;
     bool isGif = pack->isGifAtIndex(*index);
     // Read from disk at every set-up: nothing is cached on this screen.
-    sticker->setImageData_isGif(pack->imageDataAtIndex(*index), isGif);
+    sticker->setImageData_isGif(pack->imageDataAtIndex(*index), isGif,
+                                pack->imagePathAtIndex(*index).value_or(""));
     return cell;
 }
 

@@ -1,9 +1,9 @@
 #include "app/ExpressionShareView.h"
 
 #include "app/ShareManager.h"
+#include "app/StickerFile.h"
 #include "app/UIImage+Scale.h"
 #include "platform/core/Bundle.h"
-#include "platform/core/FileManager.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Path.h"
 #include "platform/core/Strings.h"
@@ -111,16 +111,25 @@ void ExpressionShareView::showInView_imagePath(const std::shared_ptr<ui::View>& 
 
 void ExpressionShareView::p_addExpressionPreview(const std::string& path) {
     bool isGif = core::Strings::lowercase(core::Path::extension(path)) == "gif";
-    core::Data bytes = core::FileManager::readFile(path).value_or(core::Data());
+    auto read = StickerFile::read(path);
+    core::Data bytes = read.value_or(core::Data());
     double scale = UIImage_Scale::properScaleWithImageData_toWidth(bytes, previewSide);
 
     gfx::Rect area = bounds();
     gfx::Rect frame{area.midX() - previewSide / 2, area.midY() - 190, previewSide, previewSide};
     auto preview = std::make_shared<ui::ImageView>(frame);
-    if (isGif)
-        preview->setAnimatedImage(gfx::AnimatedImage::withGifData(bytes));
-    else
-        preview->setImage(gfx::Image::withData(bytes, scale));
+    bool shown = false;
+    if (isGif) {
+        auto animated = gfx::AnimatedImage::withGifData(bytes);
+        shown = animated != nullptr;
+        preview->setAnimatedImage(std::move(animated));
+    } else {
+        auto still = gfx::Image::withData(bytes, scale);
+        shown = still != nullptr;
+        preview->setImage(std::move(still));
+    }
+    if (!shown && read)
+        StickerFile::noteUndecodable(path, isGif);
     // The image view's default content mode stretches the sticker over the whole square.
     m_imageView = preview;
     m_imageView->setAlpha(0);
@@ -156,6 +165,13 @@ void ExpressionShareView::p_showAlertIfNotInstalled(ShareType type) {
 void ExpressionShareView::p_handleTapGesture(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() == ui::GestureRecognizer::State::Ended)
         dismiss();
+}
+
+bool ExpressionShareView::accessibilityPerformEscape() {
+    if (m_closing)
+        return false;
+    dismiss();
+    return true;
 }
 
 void ExpressionShareView::onEnterBackground() {

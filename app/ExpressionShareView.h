@@ -66,6 +66,10 @@ public:
     // Enables each button by what the delegate answers for its type.
     void p_refreshShareButtons();
 
+    // Escape (the desktop's key) closes the panel as a tap on its veil does; a panel that is
+    // already closing lets it through to what lies beneath.
+    bool accessibilityPerformEscape() override;
+
     // The button action (touch up inside).
     void onShareButtonClicked(ShareButton& sender);
     // The background notification.

@@ -1,5 +1,6 @@
 #include "app/LocalExpressionInfo.h"
 
+#include "app/StickerFile.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FileManager.h"
 #include "platform/core/Path.h"
@@ -55,7 +56,7 @@ std::optional<core::Data> LocalExpressionInfo::imageDataAtIndex(std::int32_t ind
     auto* entry = entryAt(index);
     if (!entry)
         return std::nullopt;
-    return core::FileManager::readFile(core::Path::appendingComponent(m_folderPath, *entry));
+    return StickerFile::read(core::Path::appendingComponent(m_folderPath, *entry));
 }
 
 bool LocalExpressionInfo::isGifAtIndex(std::int32_t index) {

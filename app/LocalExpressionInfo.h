@@ -35,7 +35,8 @@ public:
     const std::string& folderPath() const { return m_folderPath; }
     void setFolderPath(std::string folderPath) { m_folderPath = std::move(folderPath); }
 
-    // Read from disk at every call; none for a pack without files or an unreadable file.
+    // Read from disk at every call; none for a pack without files or a file refused (see
+    // StickerFile).
     std::optional<core::Data> imageDataAtIndex(std::int32_t index);
     bool isGifAtIndex(std::int32_t index);
     std::optional<std::string> imagePathAtIndex(std::int32_t index);

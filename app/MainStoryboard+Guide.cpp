@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ const gfx::Color guideColor = gfx::Color::rgb255(52, 54, 44);
 const gfx::Color titleColor = gfx::Color::rgb255(215, 249, 78);
 const gfx::Color textColor = gfx::Color::white(1, 0.8);
 const gfx::Color startTitleColor = gfx::Color::rgb255(68, 68, 60);
+// The room between a page's text and the start button.
+constexpr double textGapAboveStart = 16;
 
 std::shared_ptr<ui::Label> makeLabel(const char* key, ui::Font font, gfx::Color colour, int lines) {
     auto label = std::make_shared<ui::Label>();
@@ -47,7 +50,8 @@ std::shared_ptr<ui::Label> makeLabel(const char* key, ui::Font font, gfx::Color 
     return label;
 }
 
-// One page: the picture in the upper half, the title and the text below it.
+// One page: the picture in the upper half, the title and the text below it, all above the page's
+// content bottom (the start button's top, less a gap).
 class GuidePageView : public ui::View {
 public:
     // Builds the page's views; the page must be shared by then.
@@ -62,17 +66,32 @@ public:
         addSubview(m_text);
     }
 
+    void setContentBottom(double bottom) {
+        m_contentBottom = bottom;
+        setNeedsLayout();
+    }
+
+    // The picture gives way where the screen is short, so that the title and a text of two lines
+    // (narrow screens may wrap it) always end above the content bottom.
     void layoutSubviews() override {
         gfx::Rect area = bounds();
-        double side = std::min(area.width() - 60, area.height() * 0.45);
+        // As wide as the title: the longest text stays on one line even 320 points wide.
+        double width = area.width() - 40;
+        double titleHeight = std::max(30.0, m_title->sizeThatFits({width, area.height()}).height);
+        double textHeight = std::max(44.0, m_text->sizeThatFits({width, area.height()}).height);
+        double underPicture = 28 + titleHeight + 10 + textHeight;
         double top = area.height() * 0.12;
+        double bottom = std::min(m_contentBottom, area.height());
+        double side =
+            std::max(0.0, std::min({area.width() - 60, area.height() * 0.45, bottom - top - underPicture}));
         m_picture->setFrame({(area.width() - side) / 2, top, side, side});
         double below = top + side + 28;
-        m_title->setFrame({20, below, area.width() - 40, 30});
-        m_text->setFrame({30, below + 40, area.width() - 60, 44});
+        m_title->setFrame({20, below, width, titleHeight});
+        m_text->setFrame({20, below + titleHeight + 10, width, textHeight});
     }
 
 private:
+    double m_contentBottom = std::numeric_limits<double>::infinity();
     std::shared_ptr<ui::ImageView> m_picture;
     std::shared_ptr<ui::Label> m_title;
     std::shared_ptr<ui::Label> m_text;
@@ -129,9 +148,12 @@ public:
         // The button is 55/414 of the screen's width tall, so its radius makes it a pill.
         double height = area.width() * 55.0 / 414.0;
         double width = std::min(area.width() * 0.55, 240.0);
-        m_startButton->setFrame(
-            {(area.width() - width) / 2, area.height() - 70 - height - 20, width, height});
+        double buttonTop = area.height() - 70 - height - 20;
+        m_startButton->setFrame({(area.width() - width) / 2, buttonTop, width, height});
         m_pageControl->setFrame({0, area.height() - 50, area.width(), 20});
+        // Every page keeps clear of the button's place, so the pages stay alike.
+        for (auto& page : m_pages)
+            page->setContentBottom(buttonTop - textGapAboveStart);
     }
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override {

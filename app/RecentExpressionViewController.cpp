@@ -4,8 +4,8 @@
 #include "app/ExpressionPreviewCell.h"
 #include "app/ExpressionShareView.h"
 #include "app/LocalExpressionInfo.h"
+#include "app/StickerFile.h"
 #include "app/StickerGridLayout.h"
-#include "platform/core/FileManager.h"
 #include "platform/core/Path.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -50,8 +50,8 @@ RecentExpressionViewController::collectionView_cellForItemAtIndexPath(ui::Collec
     auto path = shownPathAt(indexPath);
     bool isGif = path && LocalExpressionInfo::isGifName(*path);
     // Read from disk at every set-up.
-    std::optional<core::Data> bytes = path ? core::FileManager::readFile(*path) : std::nullopt;
-    sticker->setImageData_isGif(bytes, isGif);
+    std::optional<core::Data> bytes = path ? StickerFile::read(*path) : std::nullopt;
+    sticker->setImageData_isGif(bytes, isGif, path.value_or(""));
     return cell;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/ExpressionDataManager.h"
 #include "app/ExpressionShareView.h"
-#include "platform/core/FileManager.h"
+#include "app/StickerFile.h"
 #include "platform/core/Settings.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/JpegDecoder.h"
@@ -71,7 +71,7 @@ void ShareManager::shareView_shareImagePath_type(ExpressionShareView& view, cons
                                                  ShareType type) {
     if (type != ShareTypeQQ && type != ShareTypeWeixinSession && type != ShareTypeCopy)
         return;
-    auto bytes = core::FileManager::readFile(path);
+    auto bytes = StickerFile::read(path);
     if (!bytes || bytes->empty()) {
         // Nothing to share: recording it or reporting a copy would be a failure told as success.
         view.dismiss();

@@ -84,6 +84,7 @@ int animatedGif(const std::uint8_t* data, std::size_t size) {
     (void)image->loopCount();
     std::size_t frameBytes = std::size_t(image->size().width) * std::size_t(image->size().height) * 4 +
                              gfx::AnimatedImage::kFrameOverheadBytes;
+    image->beginShowing();
     for (int loop = 0; loop < 2; ++loop) {
         for (std::size_t i = 0; i < image->frameCount(); ++i) {
             FUZZ_CHECK(image->delayAtIndex(i) > 0);
@@ -93,6 +94,9 @@ int animatedGif(const std::uint8_t* data, std::size_t size) {
     }
     checkImage(image->imageAtIndex(image->frameCount() / 2));
     FUZZ_CHECK(!image->imageAtIndex(image->frameCount()));
+    image->endShowing();
+    FUZZ_CHECK(image->cachedFrameBytes() <= frameBytes);
+    checkImage(image->imageAtIndex(0));
     return 0;
 }
 

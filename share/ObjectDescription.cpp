@@ -17,7 +17,13 @@ std::string className(const std::type_info& type) {
 std::string describe(const std::type_info& type, const void* address) {
     char pointer[32];
     std::snprintf(pointer, sizeof pointer, "%p", address);
-    return "<" + className(type) + ": " + pointer + ">";
+    // Appended in place: GCC 12 misreads "<" + std::string as an overlapping copy at -O2.
+    std::string text = "<";
+    text += className(type);
+    text += ": ";
+    text += pointer;
+    text += '>';
+    return text;
 }
 
 } // namespace ObjectDescription

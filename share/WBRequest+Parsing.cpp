@@ -100,7 +100,10 @@ std::size_t valueEnd(std::string_view text, std::size_t at) {
 
 // A string token's text, escapes decoded; none when it is not a whole, well-formed token.
 std::optional<std::string> decodedString(std::string_view token) {
-    auto value = core::Json::parse("[" + std::string(token) + "]");
+    std::string wrapped = "[";
+    wrapped += token;
+    wrapped += ']';
+    auto value = core::Json::parse(wrapped);
     if (!value || value->asArray()->size() != 1 || !(*value->asArray())[0].asString())
         return std::nullopt;
     return *(*value->asArray())[0].asString();

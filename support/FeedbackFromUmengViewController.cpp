@@ -23,6 +23,13 @@ void FeedbackFromUmengViewController::viewDidLoad() {
     setDelegate(std::static_pointer_cast<feedback::MessagesDelegate>(self));
     setDataSource(std::static_pointer_cast<feedback::MessagesDataSource>(self));
     m_messageArray = core::Value::Array{};
+    inputBar()->textField()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self));
+}
+
+std::optional<bool> FeedbackFromUmengViewController::textFieldShouldReturn(ui::TextField&) {
+    if (auto button = inputBar()->sendButton())
+        button->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    return false;
 }
 
 core::Value::Array FeedbackFromUmengViewController::messages() {

@@ -6,6 +6,7 @@
 #include "platform/services/feedback/MessagesDataSource.h"
 #include "platform/services/feedback/MessagesDelegate.h"
 #include "platform/services/feedback/MessagesViewController.h"
+#include "platform/ui/TextFieldDelegate.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,13 +19,17 @@
 // answers like an entry without the keys asked for.
 class FeedbackFromUmengViewController : public feedback::MessagesViewController,
                                         public feedback::MessagesDataSource,
-                                        public feedback::MessagesDelegate {
+                                        public feedback::MessagesDelegate,
+                                        public ui::TextFieldDelegate {
 public:
     FeedbackFromUmengViewController() = default;
 
     // The messages screen's own set-up, then the client, itself as delegate and data source, and
-    // an empty message array.
+    // an empty message array; it answers the input field's return key too.
     void viewDidLoad() override;
+
+    // The return key in the input field sends, as the send button does.
+    std::optional<bool> textFieldShouldReturn(ui::TextField& textField) override;
 
     // Answers from the conversation.
     core::Value::Array messages() override;

@@ -6,25 +6,32 @@
 
 namespace tools {
 
+bool writePng(const std::string& path, int width, int height, double scale,
+              const std::function<void(cairo_t*)>& draw) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
 bool writeScaledPng(const std::string& folder, const std::string& name, double width, double height,
                     std::initializer_list<int> scales, const std::function<void(cairo_t*)>& draw) {
     bool ok = true;
     for (int scale : scales) {
-        cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(width * scale)),
-                                       static_cast<int>(std::lround(height * scale)));
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, scale, scale);
-        draw(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        std::string path =
-            folder + "/" + name + (scale > 1 ? "@" + std::to_string(scale) + "x" : "") + ".png";
-        if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            ok = false;
-        }
-        cairo_surface_destroy(surface);
+        std::string path = folder + "/" + name;
+        if (scale > 1)
+            path.append("@").append(std::to_string(scale)).append("x");
+        path += ".png";
+        ok = writePng(path, static_cast<int>(std::lround(width * scale)),
+                      static_cast<int>(std::lround(height * scale)), scale, draw) &&
+             ok;
     }
     return ok;
 }

@@ -8,6 +8,11 @@ typedef struct _cairo cairo_t;
 
 namespace tools {
 
+// Draws one PNG file of width x height pixels, the drawing scaled by `scale` on a transparent
+// canvas. Answers whether it was written.
+bool writePng(const std::string& path, int width, int height, double scale,
+              const std::function<void(cairo_t*)>& draw);
+
 // Draws one named image resource at each scale (name.png, name@2x.png, ...) in the folder. The
 // drawing gets a context already scaled, so it draws in points on a transparent canvas of
 // width x height points. Answers whether every file was written.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tools {
 
-// Writes a bundle whose packs folder lists `packs` packs in info.plist (names "包00001", ...),
-// with one small sticker folder per pack when `withFolders` is set.
-void writeLargeCatalogue(const std::string& bundle, int packs, bool withFolders);
+// Writes a bundle whose packs folder lists `packs` packs in info.plist (names "包00000", ...).
+// With sticker files given, each pack's folder holds one of them in turn, under its own name (a
+// hard link where the file system allows, else a copy); without, no pack has a folder.
+void writeLargeCatalogue(const std::string& bundle, int packs, const std::vector<std::string>& stickers = {});
 
 } // namespace tools

@@ -21,11 +21,10 @@ namespace {
 
 const std::initializer_list<int> scales{1, 2, 3};
 
-// The app's colours: olive for text and lines, cream for the current tab, lime for accents.
-const tools::Rgb olive{120 / 255.0, 110 / 255.0, 68 / 255.0};
-const tools::Rgb darkOlive{84 / 255.0, 77 / 255.0, 46 / 255.0};
-const tools::Rgb cream{249 / 255.0, 250 / 255.0, 236 / 255.0};
-const tools::Rgb lime{215 / 255.0, 249 / 255.0, 78 / 255.0};
+using tools::cream;
+using tools::darkOlive;
+using tools::lime;
+using tools::olive;
 const tools::Rgb wechatGreen{0.16, 0.73, 0.36};
 const tools::Rgb qqBlue{0.13, 0.59, 0.95};
 const tools::Rgb grey{0.62, 0.62, 0.58};

@@ -91,9 +91,12 @@ Rgba frame(const Rgba& emoji, int canvas, Motion motion, int index, int count) {
     const float pi = 3.14159265f;
     float t = static_cast<float>(index) / count;
     float angle = 0, sx = 1, sy = 1, tx = 0, ty = 0;
+    // A bounce rests on the canvas's floor and rises no higher than the room above the emoji, so
+    // that no frame cuts it off at the top.
+    const float margin = 2;
     switch (motion) {
     case Motion::Bounce:
-        ty = -std::fabs(std::sin(t * pi)) * canvas * 0.16f;
+        ty = -std::fabs(std::sin(t * pi)) * (canvas - emoji.height - 2 * margin);
         sy = index == 0 ? 0.88f : 1.0f; // squash on landing
         sx = index == 0 ? 1.08f : 1.0f;
         break;
@@ -109,8 +112,10 @@ Rgba frame(const Rgba& emoji, int canvas, Motion motion, int index, int count) {
     }
     Rgba out{canvas, canvas, std::vector<float>(static_cast<std::size_t>(canvas) * canvas * 4)};
     float c = canvas / 2.0f, ec = emoji.width / 2.0f;
-    // Bounce pivots on the bottom edge so the squash looks like landing.
-    float pivotY = motion == Motion::Bounce ? c + ec : c;
+    // Bounce pivots on its bottom edge, on the floor, so the squash looks like landing.
+    float pivotY = motion == Motion::Bounce ? canvas - margin : c;
+    // The emoji's own row at the pivot: its bottom edge, or its middle.
+    float pivotRow = motion == Motion::Bounce ? static_cast<float>(emoji.height) : ec;
     float cosA = std::cos(angle), sinA = std::sin(angle);
     for (int y = 0; y < canvas; ++y) {
         for (int x = 0; x < canvas; ++x) {
@@ -118,7 +123,7 @@ Rgba frame(const Rgba& emoji, int canvas, Motion motion, int index, int count) {
             float rx = (cosA * dx + sinA * dy) / sx;
             float ry = (-sinA * dx + cosA * dy) / sy;
             float srcX = rx + ec - 0.5f;
-            float srcY = ry + (pivotY - c) + ec - 0.5f;
+            float srcY = ry + pivotRow - 0.5f;
             sample(emoji, srcX, srcY, out.at(x, y));
         }
     }

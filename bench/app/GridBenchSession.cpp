@@ -4,9 +4,11 @@
 #include "app/ExpressionDataManager.h"
 #include "app/ImageCache.h"
 #include "app/MainStoryboard.h"
+#include "app/UserGuideViewController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Home.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/ui/Screen.h"
 
@@ -19,15 +21,28 @@
 
 namespace app_bench {
 
-GridBenchSession::GridBenchSession(const std::function<void(const std::string& bundle)>& writeBundle) {
-    // One virtual clock for every session: the run loop's time never goes back.
-    static const auto clock = std::make_shared<core::VirtualClock>();
-    core::RunLoop::main().setClock(clock);
+GridBenchSession::GridBenchSession(const std::function<void(const std::string& bundle)>& writeBundle,
+                                   FirstRun firstRun)
+    : m_firstRun(firstRun) {
     char pattern[] = "/tmp/app-bench-XXXXXX";
     m_root = mkdtemp(pattern);
     m_bundle = m_root + "/bundle";
     std::filesystem::create_directories(m_bundle);
     writeBundle(m_bundle);
+    setUp();
+}
+
+GridBenchSession::GridBenchSession(std::string bundle, FirstRun firstRun)
+    : m_firstRun(firstRun), m_bundle(std::move(bundle)) {
+    char pattern[] = "/tmp/app-bench-home-XXXXXX";
+    m_root = mkdtemp(pattern);
+    setUp();
+}
+
+void GridBenchSession::setUp() {
+    // One virtual clock for every session: the run loop's time never goes back.
+    static const auto clock = std::make_shared<core::VirtualClock>();
+    core::RunLoop::main().setClock(clock);
     ui::Screen::main().setBounds({0, 0, 375, 667});
     ui::Screen::main().setScale(2);
     restart();
@@ -50,6 +65,10 @@ void GridBenchSession::restart() {
     park();
     core::Bundle::main().setResourcePath(m_bundle);
     core::Home::setDirectory(m_root + "/home");
+    if (m_firstRun == FirstRun::GuideShown)
+        core::UserDefaults::standard().removeObject(UserGuideViewController::shownKey);
+    else
+        core::UserDefaults::standard().setBool(UserGuideViewController::shownKey, true);
     ExpressionDataManager fresh;
     auto catalogue = ExpressionDataManager::sharedInstance();
     catalogue->setExpFolderPath(fresh.expFolderPath());
@@ -90,13 +109,14 @@ std::map<std::string, std::unique_ptr<GridBenchSession>>& sessions() {
 } // namespace
 
 GridBenchSession& session(const std::string& name,
-                          const std::function<void(const std::string& bundle)>& writeBundle) {
+                          const std::function<void(const std::string& bundle)>& writeBundle,
+                          FirstRun firstRun) {
     for (auto& [other, open] : sessions())
         if (other != name)
             open->park();
     auto& made = sessions()[name];
     if (!made)
-        made = std::make_unique<GridBenchSession>(writeBundle);
+        made = std::make_unique<GridBenchSession>(writeBundle, firstRun);
     return *made;
 }
 

@@ -11,12 +11,18 @@
 
 namespace app_bench {
 
+// Whether the first-run guide lies over the app, as on a first run, or has been dismissed.
+enum class FirstRun { GuideDismissed, GuideShown };
+
 // The app's shell on a 375 x 667 screen on a virtual clock, over a bundle that the caller writes
-// into a temporary folder (removed at the end), with the prompt manager holding the window and a
-// catalogue made from the bundle in the shared catalogue's place.
+// into a temporary folder (removed at the end) or one written already, with the prompt manager
+// holding the window and a catalogue made from the bundle in the shared catalogue's place.
 class GridBenchSession {
 public:
-    explicit GridBenchSession(const std::function<void(const std::string& bundle)>& writeBundle);
+    explicit GridBenchSession(const std::function<void(const std::string& bundle)>& writeBundle,
+                              FirstRun firstRun = FirstRun::GuideDismissed);
+    // Over a bundle someone else keeps (a child process measuring with fresh memory).
+    GridBenchSession(std::string bundle, FirstRun firstRun);
     ~GridBenchSession();
     GridBenchSession(const GridBenchSession&) = delete;
     GridBenchSession& operator=(const GridBenchSession&) = delete;
@@ -36,8 +42,13 @@ public:
     void play(double seconds);
 
     const std::shared_ptr<ui::NavigationController>& shell() const { return m_shell; }
+    const std::shared_ptr<ui::Window>& window() const { return m_window; }
 
 private:
+    void setUp();
+
+    FirstRun m_firstRun;
+    // A temporary folder of the session's own (the bundle and the home), or the home alone.
     std::string m_root;
     std::string m_bundle;
     std::shared_ptr<ui::Storyboard> m_storyboard;
@@ -48,7 +59,8 @@ private:
 // The session of that name, made by the first call with its bundle writer, the others parked;
 // every session is closed by closeSessions(), before the program's statics go.
 GridBenchSession& session(const std::string& name,
-                          const std::function<void(const std::string& bundle)>& writeBundle);
+                          const std::function<void(const std::string& bundle)>& writeBundle,
+                          FirstRun firstRun = FirstRun::GuideDismissed);
 void closeSessions();
 
 // What the process holds in memory now (VmRSS), in bytes.

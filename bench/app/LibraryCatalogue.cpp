@@ -27,7 +27,7 @@ std::string libraryPreviewFile(int pack) {
 }
 
 void writeLibraryCatalogue(const std::string& bundle) {
-    tools::writeLargeCatalogue(bundle, libraryPacks, false);
+    tools::writeLargeCatalogue(bundle, libraryPacks);
     std::string stickers = bundle + "/stickers";
     std::filesystem::create_directories(stickers);
     for (int v = 0; v < variants; ++v) {

@@ -1,10 +1,11 @@
 // Animated GIFs: making an animated image must cost about one frame, not all of them, playing one
-// through its loops must keep its decoded frames within the frame cache, and a step to the next
-// frame must not grow with the number of frames.
+// through its loops (shown, as a view shows it) must keep its decoded frames within its plan from
+// the frame budget, and a step to the next frame must not grow with the number of frames.
 
 #include "bench/gfx/BareDecoders.h"
 #include "bench/gfx/BenchInputs.h"
 #include "platform/gfx/AnimatedImage.h"
+#include "platform/gfx/FrameBudget.h"
 #include "platform/gfx/Image.h"
 
 #include <benchmark/benchmark.h>
@@ -77,6 +78,7 @@ template <int Side, int Frames> void BM_Playback(benchmark::State& state) {
             state.SkipWithError("refused");
             return;
         }
+        image->beginShowing();
         for (int loop = 0; loop < 2; ++loop)
             for (std::size_t i = 0; i < image->frameCount(); ++i)
                 benchmark::DoNotOptimize(image->imageAtIndex(i));
@@ -86,17 +88,21 @@ template <int Side, int Frames> void BM_Playback(benchmark::State& state) {
         state.counters["bound_MB"] = double(image->frameCacheLimit()) * frameBytes / 1e6;
         state.counters["within_bound"] =
             double(image->peakCachedFrameBytes()) <= double(image->frameCacheLimit()) * frameBytes ? 1 : 0;
+        image->endShowing();
     }
 }
 
-// One step of playback (the next frame asked for) on a GIF of 1 x 1 frames that the cache holds
-// whole: a step must cost the same for 40 frames as for 40,000.
+// One step of playback (the next frame asked for) on a GIF of 1 x 1 frames that a budget large
+// enough keeps whole: a step must cost the same for 40 frames as for 40,000.
 template <int Frames> void BM_FrameStep(benchmark::State& state) {
-    auto image = gfx::AnimatedImage::withGifData(gif(1, Frames));
+    auto budget = std::make_shared<gfx::FrameBudget>(std::size_t{128} << 20);
+    auto image =
+        gfx::AnimatedImage::withGifData(gif(1, Frames), 0, gfx::AnimatedImage::Predrawing::On, budget);
     if (!image) {
         state.SkipWithError("refused");
         return;
     }
+    image->beginShowing();
     std::size_t n = image->frameCount(), i = 0;
     for (auto _ : state) {
         i = i + 1 == n ? 0 : i + 1;
@@ -121,7 +127,7 @@ BENCHMARK_TEMPLATE(BM_GiflibSlurp, 240, 60)
     ->Name("Animated/gif_240x60/giflib_slurp")
     ->Unit(benchmark::kMicrosecond);
 
-// 6.9 MB decoded (every frame cached), 55 MB (a window), 120 MB (one frame).
+// 6.9, 55 and 120 MB decoded: each more than a small share of the default budget, so a window.
 BENCHMARK_TEMPLATE(BM_Playback, 240, 30)
     ->Name("Playback/gif_240x30")
     ->Unit(benchmark::kMillisecond)

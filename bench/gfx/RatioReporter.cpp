@@ -23,12 +23,15 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         std::string name = run.run_name.function_name;
         if (!run.run_name.args.empty())
             name.append(1, '/').append(run.run_name.args);
+        // A case timed by hand (the CPU time of a child process) gives its time as the manual time.
+        double time =
+            run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
         // With --benchmark_repetitions the median stands for the case; otherwise the one run.
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-            m_cpuTimes[name] = run.GetAdjustedCPUTime();
+            m_cpuTimes[name] = time;
             m_fromMedian.insert(name);
         } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_fromMedian.count(name)) {
-            m_cpuTimes[name] = run.GetAdjustedCPUTime();
+            m_cpuTimes[name] = time;
         }
     }
     ConsoleReporter::ReportRuns(runs);

@@ -9,9 +9,9 @@
 namespace gfx_bench {
 
 // The console reporter, plus a closing table of ratios: every benchmark named "<case>/<a>" with
-// a partner "<case>/<b>" named in the pairs is divided by it (CPU time per iteration, the median
-// when repeated). Ratios are what the goals are set in, so they are printed rather than worked out
-// by hand.
+// a partner "<case>/<b>" named in the pairs is divided by it (CPU time per iteration, or the
+// manual time of a case that times itself, the median when repeated). Ratios are what the goals are set in,
+// so they are printed rather than worked out by hand.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Pair {

@@ -1,10 +1,15 @@
 // Costs of the interface's turn of the run loop: one layout turn of a tree whose views all ask
 // for layout (one pass over the tree, however many ask), and one frame tick with N animations
-// running (each moves its view's presentation value).
+// running (each moves its view's presentation value). And occlusion: one pass over a tree of N
+// views under an opaque cover, and the frame tick again while something watches the window's
+// occlusion (a renderer, a playing GIF), which then runs one pass per frame: against the tick
+// unwatched (goal: well below 2).
 
+#include "bench/gfx/RatioReporter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Occlusion.h"
 #include "platform/ui/View.h"
 
 #include <benchmark/benchmark.h>
@@ -89,19 +94,64 @@ void BM_LayoutTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutTurn)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameTick(benchmark::State& state) {
+enum class Watched { No, Yes };
+
+void frameTick(benchmark::State& state, long views, Watched watched) {
     VirtualLoop loop;
-    Tree tree(state.range(0));
+    Tree tree(views);
+    auto watch = watched == Watched::Yes ? ui::Occlusion::watch(*tree.root) : nullptr;
     core::RunLoop::main().runOnce();
     // Long fades, so that none ends while the benchmark runs.
     for (auto& view : tree.views)
         ui::View::animate(1e6, [&] { view->setAlpha(0); });
     for (auto _ : state)
         loop.nextFrame();
+    state.SetItemsProcessed(state.iterations() * views);
+}
+
+template <long Views, Watched W> void BM_FrameTick(benchmark::State& state) {
+    frameTick(state, Views, W);
+}
+BENCHMARK_TEMPLATE(BM_FrameTick, 10, Watched::No)
+    ->Name("FrameTick/10_views/unwatched")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameTick, 100, Watched::No)
+    ->Name("FrameTick/100_views/unwatched")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameTick, 100, Watched::Yes)
+    ->Name("FrameTick/100_views/watched")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameTick, 1000, Watched::No)
+    ->Name("FrameTick/1000_views/unwatched")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameTick, 1000, Watched::Yes)
+    ->Name("FrameTick/1000_views/watched")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_OcclusionPass(benchmark::State& state) {
+    VirtualLoop loop;
+    Tree tree(state.range(0));
+    auto cover = std::make_shared<ui::View>(tree.root->bounds());
+    cover->setBackgroundColor(gfx::Color::whiteColor());
+    tree.root->addSubview(cover);
+    core::RunLoop::main().runOnce();
+    auto& occlusion = ui::Occlusion::of(*tree.root);
+    for (auto _ : state) {
+        occlusion.invalidate();
+        occlusion.updateIfNeeded();
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FrameTick)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OcclusionPass)
+    ->Name("Occlusion/pass")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return gfx_bench::RatioReporter::runBenchmarks(argc, argv,
+                                                   {{"watched", "unwatched", "goal: well below 2"}});
+}

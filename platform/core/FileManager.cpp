@@ -2,6 +2,8 @@
 
 #include "platform/core/Path.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -37,54 +39,62 @@ bool FileManager::isDirectory(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<Data> FileManager::readFile(const std::string& path) {
+FileManager::FileRead FileManager::read(const std::string& path, std::size_t limit) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; what is not a
     // regular file is refused right after.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return {std::nullopt, ReadFailure::Missing};
+    auto refuse = [fd](ReadFailure failure) {
         close(fd);
-        return std::nullopt;
-    }
+        return FileRead{std::nullopt, failure};
+    };
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return refuse(ReadFailure::Unreadable);
+    if (!S_ISREG(st.st_mode))
+        return refuse(ReadFailure::NotAFile);
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit)
+        return refuse(ReadFailure::OverLimit);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (true) {
         if (done == bytes.size()) {
-            // Full as sized: read on only if the file has grown since fstat.
+            // Full as sized: read on only if the file has grown since fstat, never past the limit.
             std::uint8_t probe[4096];
-            ssize_t n = read(fd, probe, sizeof probe);
+            ssize_t n = ::read(fd, probe, sizeof probe);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                if (n < 0) {
-                    close(fd);
-                    return std::nullopt;
-                }
+            if (n < 0)
+                return refuse(ReadFailure::Unreadable);
+            if (n == 0)
                 break;
-            }
+            std::size_t grown = done + static_cast<std::size_t>(n);
+            if (grown > limit)
+                return refuse(ReadFailure::OverLimit);
+            if (grown > bytes.capacity())
+                bytes.reserve(std::min(limit, std::max(grown, bytes.capacity() * 2)));
             bytes.insert(bytes.end(), probe, probe + n);
-            done = bytes.size();
+            done = grown;
             continue;
         }
-        ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return refuse(ReadFailure::Unreadable);
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
     }
     close(fd);
     bytes.resize(done);
-    return Data(std::move(bytes));
+    return {Data(std::move(bytes)), ReadFailure::None};
 }
 
 namespace {
+
+std::atomic<int> injectedWriteError{0};
 
 bool isTemporaryName(std::string_view name, std::string_view prefix) {
     if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
@@ -111,20 +121,6 @@ void removeAbandonedTemporaries(const std::string& folder, std::string_view pref
             unlink(path.c_str());
         close(fd);
     }
-}
-
-bool writeAll(int fd, const void* bytes, std::size_t length) {
-    auto* p = static_cast<const char*>(bytes);
-    while (length > 0) {
-        ssize_t n = write(fd, p, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 int fsyncRetrying(int fd) {
@@ -158,6 +154,31 @@ int createLockedTemporary(const std::string& folder, std::string_view prefix, st
 
 } // namespace
 
+std::size_t FileManager::writeAll(int fd, const void* bytes, std::size_t length) {
+    if (int error = injectedWriteError.load()) {
+        errno = error;
+        return 0;
+    }
+    auto* p = static_cast<const char*>(bytes);
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t n = write(fd, p + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void FileManager::setInjectedWriteError(int error) {
+    injectedWriteError.store(error);
+}
+
 bool FileManager::writeAtomically(const std::string& path, const void* bytes, std::size_t length) {
     std::string folder = Path::deletingLastComponent(path);
     if (folder.empty())
@@ -172,7 +193,7 @@ bool FileManager::writeAtomically(const std::string& path, const void* bytes, st
         return false;
     // mkstemp makes the file private; give it the usual permissions of a document. The data
     // reaches the disk before the rename, so a power cut leaves the old file or the new one.
-    bool ok = writeAll(fd, bytes, length) && fchmod(fd, 0644) == 0 && fsyncRetrying(fd) == 0;
+    bool ok = writeAll(fd, bytes, length) == length && fchmod(fd, 0644) == 0 && fsyncRetrying(fd) == 0;
     if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
         close(fd);
         // The rename itself is durable once the folder is.
@@ -183,8 +204,11 @@ bool FileManager::writeAtomically(const std::string& path, const void* bytes, st
         }
         return true;
     }
+    // Whoever reads errno wants the failure's reason, not the clean-up's.
+    int error = errno;
     unlink(temporary.c_str());
     close(fd);
+    errno = error;
     return false;
 }
 

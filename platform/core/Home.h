@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -14,6 +15,14 @@ public:
     static std::string documentsDirectory();
     // Home/Library, created on first use: the user defaults and the services' own files.
     static std::string libraryDirectory();
+
+    // Whether files can be made in the home directory (made when missing). When not, says so
+    // once, naming the folder, why, and what will not be kept (told by the app), and answers
+    // false: the app then goes on with what it holds in memory.
+    static bool reportIfUnwritable(std::string_view unkept);
+    // Whether the current home directory was found unwritable by reportIfUnwritable: a store
+    // that then fails to write has nothing to add.
+    static bool isReportedUnwritable();
 };
 
 } // namespace core

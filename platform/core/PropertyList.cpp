@@ -400,8 +400,8 @@ std::optional<Value> PropertyList::parse(const Data& bytes) {
 }
 
 std::optional<std::vector<std::optional<std::string>>>
-PropertyList::readArrayStringField(const std::string& path, const std::string& key) {
-    auto bytes = FileManager::readFile(path);
+PropertyList::readArrayStringField(const std::string& path, const std::string& key, std::size_t limit) {
+    auto bytes = FileManager::readFile(path, limit);
     if (!bytes)
         return std::nullopt;
     return parseArrayStringField(*bytes, key);
@@ -429,22 +429,22 @@ PropertyList::parseArrayStringField(const Data& bytes, const std::string& key) {
     return fields;
 }
 
-std::optional<Value> PropertyList::readFile(const std::string& path) {
-    auto bytes = FileManager::readFile(path);
+std::optional<Value> PropertyList::readFile(const std::string& path, std::size_t limit) {
+    auto bytes = FileManager::readFile(path, limit);
     if (!bytes)
         return std::nullopt;
     return parse(*bytes);
 }
 
-std::optional<Value::Array> PropertyList::readArray(const std::string& path) {
-    auto value = readFile(path);
+std::optional<Value::Array> PropertyList::readArray(const std::string& path, std::size_t limit) {
+    auto value = readFile(path, limit);
     if (!value || !value->isArray())
         return std::nullopt;
     return std::move(*value->asArray());
 }
 
-std::optional<Value::Dictionary> PropertyList::readDictionary(const std::string& path) {
-    auto value = readFile(path);
+std::optional<Value::Dictionary> PropertyList::readDictionary(const std::string& path, std::size_t limit) {
+    auto value = readFile(path, limit);
     if (!value || !value->isDictionary())
         return std::nullopt;
     return std::move(*value->asDictionary());

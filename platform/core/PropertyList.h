@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/FileManager.h"
 #include "platform/core/Value.h"
 
 #include <optional>
@@ -15,15 +16,22 @@ public:
     // absurdly deep, a dictionary key with a NUL, a date outside the years 1 to 9999, which could
     // not be written back).
     static std::optional<Value> parse(const Data& bytes);
-    static std::optional<Value> readFile(const std::string& path);
-    // The root as an array, or none when the file is missing, broken or its root is not an array.
-    static std::optional<Value::Array> readArray(const std::string& path);
-    static std::optional<Value::Dictionary> readDictionary(const std::string& path);
+    // The readers take files of up to limit bytes (FileManager::read): a reader passes what fits
+    // the list it reads.
+    static std::optional<Value> readFile(const std::string& path,
+                                         std::size_t limit = FileManager::defaultReadLimit);
+    // The root as an array, or none when the file is missing, broken, over the limit or its root
+    // is not an array.
+    static std::optional<Value::Array> readArray(const std::string& path,
+                                                 std::size_t limit = FileManager::defaultReadLimit);
+    static std::optional<Value::Dictionary> readDictionary(const std::string& path,
+                                                           std::size_t limit = FileManager::defaultReadLimit);
     // For a root array of dictionaries, each element's string under the key (none for an element
     // that is not a dictionary or holds no string there), read without building Values: the fast
     // path for long lists. None when the root is not an array.
     static std::optional<std::vector<std::optional<std::string>>>
-    readArrayStringField(const std::string& path, const std::string& key);
+    readArrayStringField(const std::string& path, const std::string& key,
+                         std::size_t limit = FileManager::defaultReadLimit);
     static std::optional<std::vector<std::optional<std::string>>>
     parseArrayStringField(const Data& bytes, const std::string& key);
     // The XML form of a value; a null value (which property lists cannot hold) or a date outside

@@ -13,8 +13,10 @@ namespace core {
 // it: read them, never log them. Besides the services' keys it holds the App Store's web host
 // and the app's App Store identifier ("AppStoreHost", "AppStoreID"), the ads client's ad unit
 // and test device ("AdUnitID", "AdTestDeviceID"), and whether the chat-app stand-ins act as
-// installed apps ("WeChatInstalled", "QQInstalled"; off unless set), and the phone screen a
-// desktop window stands for ("DesktopScreenSize", WIDTHxHEIGHT in points).
+// installed apps ("WeChatInstalled", "QQInstalled"; off unless set), the phone screen a
+// desktop window stands for ("DesktopScreenSize", WIDTHxHEIGHT in points), the largest sticker
+// file the app reads ("StickerFileLimit", in bytes), and the memory the animated images' decoded
+// frames share ("FrameBudgetMegabytes").
 class Settings {
 public:
     static std::optional<std::string> string(std::string_view key);

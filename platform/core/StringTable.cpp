@@ -1,13 +1,18 @@
 #include "platform/core/StringTable.h"
 
 #include "platform/core/FileManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 
+#include <algorithm>
 #include <iconv.h>
 
 namespace core {
 
 namespace {
+
+// The app's texts are a few kilobytes.
+constexpr std::size_t fileLimit = std::size_t{4} << 20;
 
 std::optional<std::string> toUtf8(const Data& bytes) {
     std::string_view raw = bytes.view();
@@ -64,6 +69,17 @@ public:
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
+    std::size_t position() const { return m_pos; }
+
+    // Goes on after a broken entry: at the line after the one where it began.
+    void skipLineOf(std::size_t start) {
+        auto end = m_text.find('\n', start);
+        m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+    }
+
+    std::size_t lineOf(std::size_t at) const {
+        return 1 + static_cast<std::size_t>(std::count(m_text.begin(), m_text.begin() + at, '\n'));
+    }
 
     bool expect(char c) {
         if (!skipSpaceAndComments() || m_pos >= m_text.size() || m_text[m_pos] != c)
@@ -188,13 +204,24 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Only the first broken entry is named, so its line is counted once, not at every broken entry.
+void noteBroken(std::optional<std::size_t>& first, const Parser& p, std::size_t at) {
+    if (!first)
+        first = p.lineOf(at);
+}
+
 } // namespace
 
 std::optional<StringTable> StringTable::load(const std::string& path) {
-    auto bytes = FileManager::readFile(path);
+    auto bytes = FileManager::readFile(path, fileLimit);
     if (!bytes)
         return std::nullopt;
-    return parse(*bytes);
+    auto table = parse(*bytes);
+    if (!table)
+        log("strings: %s is not text in UTF-8 or UTF-16; none of its entries are used", path);
+    else if (auto line = table->firstBrokenLine())
+        log("strings: %s line %zu does not read; every entry that reads is used", path, *line);
+    return table;
 }
 
 std::optional<StringTable> StringTable::parse(const Data& bytes) {
@@ -204,16 +231,23 @@ std::optional<StringTable> StringTable::parse(const Data& bytes) {
     StringTable table;
     Parser p(*text);
     while (true) {
-        if (!p.skipSpaceAndComments())
-            return std::nullopt;
+        if (!p.skipSpaceAndComments()) {
+            // A comment left open runs to the end: nothing after it can be read.
+            noteBroken(table.m_firstBrokenLine, p, p.position());
+            break;
+        }
         if (p.atEnd())
             break;
+        std::size_t start = p.position();
         auto key = p.string();
-        if (!key || !p.expect('='))
-            return std::nullopt;
-        auto value = p.string();
-        if (!value || !p.expect(';'))
-            return std::nullopt;
+        std::optional<std::string> value;
+        if (key && p.expect('='))
+            value = p.string();
+        if (!value || !p.expect(';')) {
+            noteBroken(table.m_firstBrokenLine, p, start);
+            p.skipLineOf(start);
+            continue;
+        }
         table.m_entries.insert_or_assign(std::move(*key), std::move(*value));
     }
     return table;

@@ -5,7 +5,16 @@
 #include "platform/core/Path.h"
 #include "platform/core/PropertyList.h"
 
+#include <cerrno>
+
 namespace core {
+
+namespace {
+
+// A few flags; a larger file is not ours, and is set aside as a broken one is.
+constexpr std::size_t fileLimit = std::size_t{1} << 20;
+
+} // namespace
 
 UserDefaults& UserDefaults::standard() {
     static UserDefaults defaults;
@@ -18,11 +27,12 @@ void UserDefaults::ensureLoaded() {
     if (path == m_path)
         return;
     m_path = path;
+    m_log.reset();
     // A broken file reads as empty defaults and is set aside, so the next change, which writes
     // the file afresh, does not destroy what may still be recovered from it.
-    auto values = PropertyList::readDictionary(path);
+    auto values = PropertyList::readDictionary(path, fileLimit);
     if (!values && FileManager::fileExists(path))
-        FileManager::setAside(path);
+        m_log.setAside(path);
     m_values = values.value_or(Value::Dictionary{});
 }
 
@@ -68,7 +78,8 @@ std::int64_t UserDefaults::integerForKey(std::string_view key) {
 bool UserDefaults::synchronize() {
     ensureLoaded();
     FileManager::createDirectories(Path::deletingLastComponent(m_path));
-    return PropertyList::writeFile(m_path, Value(m_values));
+    bool written = PropertyList::writeFile(m_path, Value(m_values));
+    return m_log.noteWrite(written, m_path, errno);
 }
 
 } // namespace core

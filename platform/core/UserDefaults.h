@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/StoreLog.h"
 #include "platform/core/Value.h"
 
 #include <optional>
@@ -10,7 +11,9 @@ namespace core {
 
 // The standard user defaults: a dictionary kept as a property list in the home directory's
 // Library/Preferences. Every change is written through, so a flag set just before the process
-// ends is not lost. If the home directory changes (tests), the next access reads the new one.
+// ends is not lost; when the file cannot be written (a full disk), the values in memory stay
+// as set and the next change writes them all. If the home directory changes (tests), the next
+// access reads the new one.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -33,6 +36,7 @@ private:
 
     std::string m_path;
     Value::Dictionary m_values;
+    StoreLog m_log{"user defaults", "the settings are kept in memory and written at the next change"};
 };
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include "platform/ui/Pasteboard.h"
 
 #include <gdk/gdk.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,6 +195,24 @@ DesktopClipboard::DesktopClipboard() : m_state(std::make_shared<State>()) {
         });
     // What another program left on the clipboard before the app started.
     s.readForeignContents();
+}
+
+void DesktopClipboard::readText(TextHandler handler) {
+    struct TextRead {
+        std::weak_ptr<State> state;
+        TextHandler handler;
+    };
+    State& s = *m_state;
+    gdk_clipboard_read_text_async(
+        s.clipboard, s.cancellable,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<TextRead> read(static_cast<TextRead*>(data));
+            char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+            if (text && !read->state.expired())
+                read->handler(text);
+            g_free(text);
+        },
+        new TextRead{m_state, std::move(handler)});
 }
 
 DesktopClipboard::~DesktopClipboard() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace desktop {
 
@@ -18,9 +20,14 @@ namespace desktop {
 // none when it offers none of them), without being written back. Until the read is over the
 // pasteboard answers with what it held before, so the app's calls never wait. A representation
 // larger than maximumBytes is left out.
+//
+// Text. The pasteboard carries no text; a paste into a text field reads the clipboard's text
+// itself (readText), whoever put it there.
 class DesktopClipboard {
 public:
     static constexpr std::size_t maximumBytes = std::size_t(64) << 20;
+    // Gets the clipboard's text, UTF-8; nothing when it holds none or the clipboard bridge is gone.
+    using TextHandler = std::function<void(std::string text)>;
 
     // Uses the default display's clipboard; the pasteboard's change handler is ours until the
     // clipboard bridge goes.
@@ -28,6 +35,9 @@ public:
     ~DesktopClipboard();
     DesktopClipboard(const DesktopClipboard&) = delete;
     DesktopClipboard& operator=(const DesktopClipboard&) = delete;
+
+    // Reads the clipboard's text in the background and hands it over on the main thread.
+    void readText(TextHandler handler);
 
 private:
     struct State;

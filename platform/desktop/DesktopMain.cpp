@@ -1,6 +1,8 @@
 #include "platform/desktop/DesktopMain.h"
 
+#include "platform/core/Bundle.h"
 #include "platform/core/Log.h"
+#include "platform/core/Path.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -15,6 +17,9 @@
 
 #include <cstdlib>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
 #include <vector>
 
 namespace desktop {
@@ -63,8 +68,23 @@ double monitorScale() {
     return scale > 0 ? scale : 1;
 }
 
+// Docks and task switchers tie a window to its launcher by the window's class (on X11) or app id
+// (on Wayland, GTK's from the application): both are the application identifier, as the .desktop
+// file is named. Its icon comes from the icon theme, or else from the bundle's own icons folder.
+void identifyWindows(const DesktopAppInfo& info) {
+    g_set_prgname(info.applicationID.c_str());
+    GdkDisplay* display = gdk_display_get_default();
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_DISPLAY(display))
+        gdk_x11_display_set_program_class(display, info.applicationID.c_str());
+#endif
+    std::string icons = core::Path::appendingComponent(core::Bundle::main().resourcePath(), "icons");
+    gtk_icon_theme_add_search_path(gtk_icon_theme_get_for_display(display), icons.c_str());
+}
+
 void onStartup(GApplication* application, gpointer data) {
     auto* session = static_cast<Session*>(data);
+    identifyWindows(session->info);
     // Runs with no window as well, as the headless app does, until it is ended.
     g_application_hold(application);
     session->runLoop = std::make_unique<GLibRunLoop>();
@@ -79,6 +99,7 @@ void onStartup(GApplication* application, gpointer data) {
     }
     session->window = std::make_unique<DesktopWindow>(session->gtkApplication, window, *session->runLoop,
                                                       session->info.title, [session] { session->end(); });
+    session->window->setClipboard(session->clipboard.get());
 }
 
 void onActivate(GApplication*, gpointer data) {
@@ -116,6 +137,55 @@ bool openDisplay() {
     }
     core::log("desktop: the display could not be opened; running without a window");
     return false;
+}
+
+bool handOverToRunningInstance(int argc, char** argv, const DesktopAppInfo& info) {
+    const char* id = info.applicationID.c_str();
+    if ((!named("WAYLAND_DISPLAY") && !named("DISPLAY")) || !g_application_id_is_valid(id))
+        return false;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus)
+        return false;
+    // The bus answers this itself, however busy the running instance is.
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", id), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    gboolean running = false;
+    if (reply) {
+        g_variant_get(reply, "(b)", &running);
+        g_variant_unref(reply);
+    }
+    if (running) {
+        // GApplication's own interface, called as a later GApplication would (its Open or
+        // Activate), but without waiting on the running instance: a GApplication first asks it
+        // for its actions and waits for the answer, which a busy main loop gives late.
+        std::string path = "/";
+        for (const char* c = id; *c; ++c)
+            path += *c == '.' ? '/' : *c == '-' ? '_' : *c;
+        GVariantBuilder platformData;
+        g_variant_builder_init(&platformData, G_VARIANT_TYPE_VARDICT);
+        GVariant* call;
+        const char* method;
+        if (ui::launchOptionsFromArguments(argc, argv)) {
+            const char* uris[] = {argv[1], nullptr};
+            call = g_variant_new("(^ass@a{sv})", uris, "", g_variant_builder_end(&platformData));
+            method = "Open";
+        } else {
+            call = g_variant_new("(@a{sv})", g_variant_builder_end(&platformData));
+            method = "Activate";
+        }
+        GDBusMessage* message =
+            g_dbus_message_new_method_call(id, path.c_str(), "org.gtk.Application", method);
+        g_dbus_message_set_body(message, call);
+        g_dbus_message_set_flags(message, GDBusMessageFlags(G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED |
+                                                            G_DBUS_MESSAGE_FLAGS_NO_AUTO_START));
+        running =
+            g_dbus_connection_send_message(bus, message, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr) &&
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        g_object_unref(message);
+    }
+    g_object_unref(bus);
+    return running;
 }
 
 int applicationMain(int argc, char** argv, const std::shared_ptr<ui::Storyboard>& storyboard,

@@ -19,8 +19,18 @@ struct DesktopAppInfo {
 // renderer (RendererChoice), so call it first thing, before the process starts other threads.
 bool openDisplay();
 
+// Whether an instance of the app already runs in this desktop session and took this launch: its
+// URL (the first argument, as launchOptionsFromArguments reads it) or, without one, a request to
+// come to the front. Asks the session bus only, before anything of GTK is set up, so that a later
+// instance hands over in the time of a bus round trip and exits. False (and nothing sent) when no
+// instance runs, there is no session bus or no display is named.
+bool handOverToRunningInstance(int argc, char** argv, const DesktopAppInfo& info);
+
 // The entry of an app on the desktop, in place of ui::applicationMain once openDisplay() said
 // yes. One instance per session (a GtkApplication with the app's identifier on the session bus):
+// - The window's class (X11) and app id (Wayland) are the application identifier, and its icon is
+//   the icon of that name, from the icon theme or else from the bundle's icons folder (laid out
+//   as hicolor is).
 // - The first instance launches the app as ui::startApplication does (with the URL of its first
 //   argument in the launch options, as ui::launchOptionsFromArguments reads it), shows its key
 //   window in a DesktopWindow the size of the configured screen (ScreenSize), makes the general

@@ -1,18 +1,22 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/EventClock.h"
 #include "platform/desktop/GLibRunLoop.h"
 #include "platform/desktop/WindowInput.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtk/gtk.h>
+#include <optional>
+#include <string>
 #include <vector>
 #ifdef GDK_WINDOWING_X11
 #include <cairo-xlib.h>
@@ -224,6 +228,37 @@ core::RunLoop& loop() {
     return core::RunLoop::main();
 }
 
+std::optional<WindowInput::Key> editingKey(guint keyval) {
+    using Key = WindowInput::Key;
+    switch (keyval) {
+    case GDK_KEY_Escape:
+        return Key::Escape;
+    case GDK_KEY_BackSpace:
+        return Key::Backspace;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+        return Key::Delete;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+        return Key::Left;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+        return Key::Right;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+        return Key::Home;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+        return Key::End;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        return Key::Return;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 struct DesktopWindow::State : std::enable_shared_from_this<State> {
@@ -243,6 +278,12 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     double scale = 0;
     guint tick = 0;
     GdkSurface* surface = nullptr;
+    GtkIMContext* inputMethod = nullptr;
+    // The text input the input method serves now (compared, never followed); none while no text
+    // input has the keyboard.
+    const void* inputMethodTarget = nullptr;
+    bool inputMethodFocused = false;
+    DesktopClipboard* clipboard = nullptr;
     gfx::Point pointer;
     gfx::Point dragStart;
     bool pressed = false;
@@ -337,6 +378,53 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
             loop().setFrameRate(millihertz / 1000.0);
     }
 
+    // The input method serves the first responder while it takes text, and starts afresh for
+    // another one; it has the keyboard's focus while the window is active too, and puts its
+    // candidates by the caret.
+    void followTextInput() {
+        auto field = input.textInput();
+        const void* target = field.get();
+        if (target != inputMethodTarget) {
+            // Cleared first: what a reset commits belongs to no field.
+            inputMethodTarget = nullptr;
+            gtk_im_context_reset(inputMethod);
+            inputMethodTarget = target;
+        }
+        bool focused = target && gtk_window_is_active(gtkWindow);
+        if (focused != inputMethodFocused) {
+            inputMethodFocused = focused;
+            if (focused)
+                gtk_im_context_focus_in(inputMethod);
+            else
+                gtk_im_context_focus_out(inputMethod);
+        }
+        if (!field)
+            return;
+        gfx::Rect caret = field->caretRectInWindow();
+        GdkRectangle area{int(std::floor(caret.minX())), int(std::floor(caret.minY())),
+                          std::max(1, int(std::ceil(caret.width()))),
+                          std::max(1, int(std::ceil(caret.height())))};
+        gtk_im_context_set_cursor_location(inputMethod, &area);
+    }
+
+    // Runs a block of typing on a turn of the main run loop, then lets the input method follow.
+    void type(std::function<void(WindowInput&)> block) {
+        post([block = std::move(block)](State& s) {
+            block(s.input);
+            s.followTextInput();
+        });
+    }
+
+    void paste() {
+        if (!clipboard)
+            return;
+        std::weak_ptr<State> weak = weak_from_this();
+        clipboard->readText([weak](std::string text) {
+            if (auto state = weak.lock())
+                state->type([text = std::move(text)](WindowInput& input) { input.insertText(text); });
+        });
+    }
+
     // Signal handlers; the state is their user data.
     static gboolean onTick(GtkWidget*, GdkFrameClock*, gpointer) {
         GLibRunLoop::runFrame();
@@ -350,12 +438,13 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     static void onActive(GObject*, GParamSpec*, gpointer data) {
         auto* state = static_cast<State*>(data);
         bool active = gtk_window_is_active(state->gtkWindow);
-        state->post([active](State&) {
+        state->post([active](State& s) {
             auto& application = ui::Application::sharedApplication();
             if (active)
                 application.becomeActive();
             else
                 application.resignActive();
+            s.followTextInput();
         });
     }
 
@@ -451,11 +540,50 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
         return TRUE;
     }
 
-    static gboolean onKey(GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer data) {
-        if (keyval != GDK_KEY_Escape)
+    // What the input method lets through: the editing keys, Escape and Ctrl+V.
+    static gboolean onKey(GtkEventControllerKey*, guint keyval, guint, GdkModifierType modifiers,
+                          gpointer data) {
+        auto* state = static_cast<State*>(data);
+        if ((modifiers & GDK_CONTROL_MASK) && (keyval == GDK_KEY_v || keyval == GDK_KEY_V)) {
+            state->paste();
+            return TRUE;
+        }
+        auto key = editingKey(keyval);
+        if (!key)
             return FALSE;
-        static_cast<State*>(data)->post([](State& s) { s.input.goBack(); });
+        state->type([key = *key](WindowInput& input) { input.key(key); });
         return TRUE;
+    }
+
+    static void onCommit(GtkIMContext*, const char* text, gpointer data) {
+        auto* state = static_cast<State*>(data);
+        if (!state->inputMethodTarget || !text)
+            return;
+        state->type([text = std::string(text)](WindowInput& input) { input.insertText(text); });
+    }
+
+    static void onPreeditChanged(GtkIMContext* context, gpointer data) {
+        auto* state = static_cast<State*>(data);
+        if (!state->inputMethodTarget)
+            return;
+        char* text = nullptr;
+        int cursor = 0;
+        gtk_im_context_get_preedit_string(context, &text, nullptr, &cursor);
+        std::string preedit = text ? text : "";
+        g_free(text);
+        // The input method counts its caret in characters.
+        glong characters = g_utf8_strlen(preedit.c_str(), -1);
+        const char* at = g_utf8_offset_to_pointer(preedit.c_str(), std::clamp<glong>(cursor, 0, characters));
+        auto caret = static_cast<std::size_t>(at - preedit.c_str());
+        state->type([preedit = std::move(preedit), caret](WindowInput& input) {
+            input.setMarkedText(preedit, caret);
+        });
+    }
+
+    static void onPreeditEnd(GtkIMContext*, gpointer data) {
+        auto* state = static_cast<State*>(data);
+        if (state->inputMethodTarget)
+            state->type([](WindowInput& input) { input.setMarkedText({}, 0); });
     }
 };
 
@@ -472,6 +600,10 @@ DesktopWindow::DesktopWindow(void* gtkApplication, std::shared_ptr<ui::Window> w
     s.gtkWindow = gtkApplication ? GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(gtkApplication)))
                                  : GTK_WINDOW(gtk_window_new());
     gtk_window_set_title(s.gtkWindow, title.c_str());
+    // The icon is named after the application, as its .desktop file's Icon= is.
+    if (const char* id =
+            gtkApplication ? g_application_get_application_id(G_APPLICATION(gtkApplication)) : nullptr)
+        gtk_window_set_icon_name(s.gtkWindow, id);
     gtk_window_set_resizable(s.gtkWindow, FALSE);
     gtk_window_set_default_size(s.gtkWindow, s.content.width, s.content.height);
     s.canvas = GTK_WIDGET(g_object_new(stickers_canvas_get_type(), nullptr));
@@ -499,8 +631,16 @@ DesktopWindow::DesktopWindow(void* gtkApplication, std::shared_ptr<ui::Window> w
     g_signal_connect(scroll, "scroll", G_CALLBACK(State::onScroll), &s);
     gtk_widget_add_controller(s.canvas, scroll);
 
+    // Keys go through the input method first: what it composes and commits is typed into the
+    // first responder; the keys it lets through come to onKey.
+    s.inputMethod = gtk_im_multicontext_new();
+    gtk_im_context_set_client_widget(s.inputMethod, s.canvas);
+    g_signal_connect(s.inputMethod, "commit", G_CALLBACK(State::onCommit), &s);
+    g_signal_connect(s.inputMethod, "preedit-changed", G_CALLBACK(State::onPreeditChanged), &s);
+    g_signal_connect(s.inputMethod, "preedit-end", G_CALLBACK(State::onPreeditEnd), &s);
     GtkEventController* keys = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), s.inputMethod);
     g_signal_connect(keys, "key-pressed", G_CALLBACK(State::onKey), &s);
     gtk_widget_add_controller(GTK_WIDGET(s.gtkWindow), keys);
 
@@ -516,13 +656,22 @@ DesktopWindow::DesktopWindow(void* gtkApplication, std::shared_ptr<ui::Window> w
         if (auto state = weak.lock())
             state->startTicking(ticking);
     });
+    window->setFirstResponderHandler([weak] {
+        if (auto state = weak.lock())
+            state->post([](State& s) { s.followTextInput(); });
+    });
 }
 
 DesktopWindow::~DesktopWindow() {
     State& s = *m_state;
     s.runLoop->setFrameTicker(nullptr);
-    if (auto window = s.window.lock())
+    if (auto window = s.window.lock()) {
         window->renderer().setDisplayRequest(nullptr);
+        window->setFirstResponderHandler(nullptr);
+    }
+    g_signal_handlers_disconnect_by_data(s.inputMethod, &s);
+    gtk_im_context_set_client_widget(s.inputMethod, nullptr);
+    g_object_unref(s.inputMethod);
     if (s.surface)
         g_signal_handlers_disconnect_by_data(s.surface, &s);
     if (s.frameClock)
@@ -548,6 +697,10 @@ void DesktopWindow::present() {
             g_signal_connect(s.frameClock, "update", G_CALLBACK(State::onUpdate), &s);
     }
     s.followScaleFactor();
+}
+
+void DesktopWindow::setClipboard(DesktopClipboard* clipboard) {
+    m_state->clipboard = clipboard;
 }
 
 std::uint64_t DesktopWindow::paintedFrames() const {

@@ -11,6 +11,7 @@ class Window;
 
 namespace desktop {
 
+class DesktopClipboard;
 class GLibRunLoop;
 
 // A window of the app on the desktop: a GTK window the size of the window in points, not
@@ -36,7 +37,14 @@ class GLibRunLoop;
 // Input (see WindowInput), each event posted to the main run loop with its own time (EventClock)
 // and handled in a turn before the frame it arrived in is painted: the primary button or a
 // touchscreen finger becomes a touch, the wheel and touchpad scroll the scroll view under the
-// pointer, Escape goes back one screen.
+// pointer, Escape acts on what is on top. Keys go through the desktop's input method (a
+// GtkIMMulticontext): what it commits, and its composition while it composes, is typed into the
+// first responder when that takes text, as are Backspace, Delete, Left, Right, Home, End and
+// Return; Ctrl+V types the clipboard's text. The input method serves only a text input that has
+// the keyboard, and is focused while the window is active as well.
+//
+// The window's icon is the one named after the application identifier (the .desktop file's
+// Icon=).
 //
 // Life. Focus lost and regained make the application resign and become active; minimised and
 // restored, enter the background and the foreground. Closing the window calls the close handler
@@ -56,6 +64,8 @@ public:
 
     // Shows the window and brings it to the front.
     void present();
+    // Where Ctrl+V reads text from; none pastes nothing. It must outlive the window.
+    void setClipboard(DesktopClipboard* clipboard);
     // Frames the GTK widget has painted so far (for benchmarks and tests).
     std::uint64_t paintedFrames() const;
     // The type name of GTK's renderer for the window ("GskCairoRenderer"); empty until shown.

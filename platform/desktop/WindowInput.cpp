@@ -1,7 +1,7 @@
 #include "platform/desktop/WindowInput.h"
 
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 
@@ -10,26 +10,6 @@
 namespace desktop {
 
 namespace {
-
-// Deepest first: a navigation controller inside the top screen of another is the one on top.
-std::shared_ptr<ui::NavigationController> poppable(const std::shared_ptr<ui::ViewController>& controller,
-                                                   int depth) {
-    // View controller trees are shallow; the bound only guards against a broken one.
-    if (!controller || depth > 64)
-        return nullptr;
-    const auto& children = controller->childViewControllers();
-    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller);
-    if (navigation) {
-        if (auto inner = poppable(navigation->topViewController(), depth + 1))
-            return inner;
-        return navigation->viewControllers().size() > 1 ? navigation : nullptr;
-    }
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (auto found = poppable(*it, depth + 1))
-            return found;
-    }
-    return nullptr;
-}
 
 double wheelStep(double extent) {
     return extent > 0 ? std::pow(extent, 2.0 / 3.0) : 0;
@@ -80,26 +60,63 @@ bool WindowInput::scroll(gfx::Point location, gfx::Point delta, ScrollUnit unit)
     return false;
 }
 
-bool WindowInput::goBack() {
+bool WindowInput::key(Key key) {
     auto window = m_window.lock();
     if (!window)
         return false;
-    auto navigation = topNavigationController(*window);
-    if (!navigation)
+    if (key == Key::Escape)
+        return window->performEscape();
+    auto input = textInput();
+    if (!input)
         return false;
-    return navigation->popViewControllerAnimated(true) != nullptr;
+    using Move = ui::TextInput::CaretMove;
+    switch (key) {
+    case Key::Backspace:
+        input->deleteBackward();
+        break;
+    case Key::Delete:
+        input->deleteForward();
+        break;
+    case Key::Left:
+        input->moveCaret(Move::Backward);
+        break;
+    case Key::Right:
+        input->moveCaret(Move::Forward);
+        break;
+    case Key::Home:
+        input->moveCaret(Move::ToStart);
+        break;
+    case Key::End:
+        input->moveCaret(Move::ToEnd);
+        break;
+    case Key::Return:
+        input->insertReturn();
+        break;
+    case Key::Escape:
+        break;
+    }
+    return true;
 }
 
-std::shared_ptr<ui::NavigationController> WindowInput::topNavigationController(const ui::Window& window) {
-    auto controller = window.rootViewController();
-    // The front-most presentation: a screen presented over the others takes the keyboard.
-    for (int depth = 0; controller && depth < 64; ++depth) {
-        auto presented = controller->presentedViewController();
-        if (!presented || presented == controller)
-            break;
-        controller = presented;
-    }
-    return poppable(controller, 0);
+bool WindowInput::insertText(std::string_view text) {
+    auto input = textInput();
+    if (input)
+        input->insertText(text);
+    return input != nullptr;
+}
+
+bool WindowInput::setMarkedText(std::string_view text, std::size_t caret) {
+    auto input = textInput();
+    if (input)
+        input->setMarkedText(text, caret);
+    return input != nullptr;
+}
+
+std::shared_ptr<ui::TextInput> WindowInput::textInput() const {
+    auto window = m_window.lock();
+    auto responder = window ? window->firstResponder() : nullptr;
+    auto* input = dynamic_cast<ui::TextInput*>(responder.get());
+    return input ? std::shared_ptr<ui::TextInput>(responder, input) : nullptr;
 }
 
 } // namespace desktop

@@ -2,10 +2,12 @@
 
 #include "platform/gfx/Geometry.h"
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 
 namespace ui {
-class NavigationController;
+class TextInput;
 class Window;
 } // namespace ui
 
@@ -22,11 +24,15 @@ namespace desktop {
 //   move that way (an inner one at its end hands the scroll to the one around it), at once, with
 //   no deceleration. A wheel's notches step by the scroll view's visible extent to the power 2/3,
 //   as GTK's own scrolled windows do; a touchpad's deltas are points.
-// - Escape goes back one screen: the top navigation controller (in the front-most presentation)
-//   with more than one screen pops, animated.
+// - Typing goes to the window's first responder when it takes text (a text field a tap began
+//   editing): committed and pasted text, an input method's composition, and the editing keys.
+//   With no such responder it goes nowhere.
+// - Escape acts on what is on top (ui::Window::performEscape): an overlay closes, an alert
+//   takes its cancel action, and only then does the top screen go back.
 class WindowInput {
 public:
     enum class ScrollUnit { WheelNotches, Points };
+    enum class Key { Backspace, Delete, Left, Right, Home, End, Return, Escape };
 
     explicit WindowInput(std::weak_ptr<ui::Window> window);
     WindowInput(const WindowInput&) = delete;
@@ -39,11 +45,15 @@ public:
 
     // Answers whether a scroll view moved.
     bool scroll(gfx::Point location, gfx::Point delta, ScrollUnit unit);
-    // Answers whether a screen was popped.
-    bool goBack();
+    // Answers whether anything took the key.
+    bool key(Key key);
+    // Committed by the input method or pasted; answers whether a text input took it.
+    bool insertText(std::string_view text);
+    // The input method's composition and where its caret is in it (bytes); empty ends it.
+    bool setMarkedText(std::string_view text, std::size_t caret);
 
-    // The navigation controller Escape would pop; none when no screen can go back.
-    static std::shared_ptr<ui::NavigationController> topNavigationController(const ui::Window& window);
+    // What the keyboard types into now: the first responder when it takes text; else none.
+    std::shared_ptr<ui::TextInput> textInput() const;
 
 private:
     std::weak_ptr<ui::Window> m_window;

@@ -5,7 +5,8 @@
 namespace gfx {
 
 std::shared_ptr<GifAnimatedImage> GifAnimatedImage::make(const core::Data& bytes, std::size_t frameCacheSize,
-                                                         Predrawing predrawing) {
+                                                         Predrawing predrawing,
+                                                         std::shared_ptr<FrameBudget> budget) {
     auto decoder = GifDecoder::open(bytes);
     if (!decoder)
         return nullptr;
@@ -17,32 +18,31 @@ std::shared_ptr<GifAnimatedImage> GifAnimatedImage::make(const core::Data& bytes
         return nullptr;
 
     std::size_t frames = decoder->frames().size();
-    std::size_t total = frames * frameBytes;
-    std::size_t limit = 1;
-    if (frameCacheSize > 0)
-        limit = std::min(frameCacheSize, frames);
-    else if (total <= kAllFramesBytes)
-        limit = frames;
-    else if (total <= kWindowBytes)
-        limit = std::min(kWindowFrames, frames);
-
-    std::shared_ptr<GifAnimatedImage> image(new GifAnimatedImage(std::move(decoder), predrawing));
+    std::shared_ptr<GifAnimatedImage> image(
+        new GifAnimatedImage(std::move(decoder), predrawing, std::move(budget)));
     image->m_frameBytes = frameBytes;
-    image->m_cacheLimit = limit;
+    image->m_asked = frameCacheSize;
     image->m_cache.resize(frames);
-    if (!image->m_composer.composeTo(0))
-        return nullptr;
-    // The canvas becomes the poster without a copy; the composer takes a copy back only when
-    // playback moves on to the second frame.
-    image->m_poster = Image::fromPixels(image->m_decoder->width(), image->m_decoder->height(),
-                                        image->m_composer.takeCanvas(), 1.0);
-    if (!image->m_poster)
+    // The image stands on its first frame until playback moves on.
+    image->m_windowStart = 0;
+    if (!image->frame(0))
         return nullptr;
     return image;
 }
 
-GifAnimatedImage::GifAnimatedImage(std::unique_ptr<GifDecoder> decoder, Predrawing predrawing)
-    : m_decoder(std::move(decoder)), m_composer(*m_decoder), m_predrawing(predrawing) {}
+GifAnimatedImage::GifAnimatedImage(std::unique_ptr<GifDecoder> decoder, Predrawing predrawing,
+                                   std::shared_ptr<FrameBudget> budget)
+    : m_decoder(std::move(decoder)), m_composer(*m_decoder), m_predrawing(predrawing),
+      m_budget(std::move(budget)) {}
+
+GifAnimatedImage::~GifAnimatedImage() {
+    m_budget->release(*this);
+    m_budget->giveBack(m_composer.takeCanvas());
+}
+
+std::size_t GifAnimatedImage::pixelCount() const {
+    return std::size_t(m_decoder->width()) * std::size_t(m_decoder->height());
+}
 
 std::size_t GifAnimatedImage::loopCount() const {
     auto repeats = m_decoder->loopCount();
@@ -60,6 +60,15 @@ double GifAnimatedImage::delayAtIndex(std::size_t index) const {
     return centiseconds < 2 ? 0.1 : centiseconds / 100.0;
 }
 
+void GifAnimatedImage::dropSlot(std::size_t index) {
+    auto& slot = m_cache[index];
+    if (!slot)
+        return;
+    slot.reset();
+    --m_cachedFrames;
+    m_cachedBytes -= m_frameBytes;
+}
+
 void GifAnimatedImage::keepWindowFrom(std::size_t start) {
     std::size_t n = frameCount();
     if (!m_windowStart) {
@@ -71,15 +80,38 @@ void GifAnimatedImage::keepWindowFrom(std::size_t start) {
     std::size_t d = (start + n - *m_windowStart) % n;
     std::size_t first = d + m_cacheLimit > n ? d + m_cacheLimit - n : 0;
     std::size_t last = std::min(d, m_cacheLimit);
-    for (std::size_t k = first; k < last; ++k) {
-        auto& slot = m_cache[(*m_windowStart + k) % n];
-        if (slot) {
-            slot.reset();
-            --m_cachedFrames;
-            m_cachedBytes -= m_frameBytes;
-        }
-    }
+    for (std::size_t k = first; k < last; ++k)
+        dropSlot((*m_windowStart + k) % n);
     m_windowStart = start;
+}
+
+void GifAnimatedImage::keepOnlyCurrentFrame() {
+    // Every cached frame lies in the window, whose first slot is the frame last handed out.
+    if (m_windowStart) {
+        std::size_t n = frameCount();
+        for (std::size_t k = 1; k < std::min(m_cacheLimit, n); ++k)
+            dropSlot((*m_windowStart + k) % n);
+    }
+    if (m_lastComposed && (!m_windowStart || m_lastComposedIndex != *m_windowStart))
+        m_lastComposed.reset();
+    m_budget->giveBack(m_composer.takeCanvas());
+    m_composer.releaseCanvas();
+}
+
+void GifAnimatedImage::showingBegan() {
+    // Without predrawing nothing is decoded ahead: a window would stay empty.
+    std::size_t window = m_predrawing == Predrawing::On ? FrameBudget::kWindowFrames : 1;
+    m_cacheLimit = m_budget->plan(*this, frameCount(), m_frameBytes, m_asked, window);
+}
+
+void GifAnimatedImage::showingEnded() {
+    m_budget->release(*this);
+    keepOnlyCurrentFrame();
+    m_cacheLimit = 1;
+}
+
+void GifAnimatedImage::dropToOneFrame() {
+    showingEnded();
 }
 
 void GifAnimatedImage::store(std::size_t index, std::shared_ptr<Image> image) {
@@ -91,53 +123,82 @@ void GifAnimatedImage::store(std::size_t index, std::shared_ptr<Image> image) {
     m_peakCachedBytes = std::max(m_peakCachedBytes, m_cachedBytes);
 }
 
+std::shared_ptr<Image> GifAnimatedImage::frameFromCanvas(std::size_t index) {
+    FrameBudget::Buffer pixels;
+    if (m_decoder->frames()[index].disposal == GifDecoder::Disposal::Previous) {
+        // The composer needs this canvas to put back what the frame covered.
+        pixels = m_budget->takeBuffer(pixelCount());
+        pixels.assign(m_composer.canvas().begin(), m_composer.canvas().end());
+    } else {
+        pixels = m_composer.takeCanvas();
+    }
+    return Image::fromSharedPixels(m_decoder->width(), m_decoder->height(),
+                                   m_budget->share(std::move(pixels)), 1.0);
+}
+
 std::shared_ptr<Image> GifAnimatedImage::frame(std::size_t index) {
     if (m_cache[index])
         return m_cache[index];
     std::shared_ptr<Image> image;
     if (index == 0) {
-        image = m_poster;
+        image = m_firstFrame.lock();
+        if (!image)
+            image = composeFirstFrame();
     } else {
         prepareComposerFor(index);
-        if (!m_composer.composeTo(index))
-            return nullptr;
-        image = Image::fromPixels(m_decoder->width(), m_decoder->height(), m_composer.canvas(), 1.0);
-        if (!image)
-            return nullptr;
+        if (m_composer.composeTo(index))
+            image = frameFromCanvas(index);
+        if (image) {
+            m_lastComposed = image;
+            m_lastComposedIndex = index;
+        }
     }
-    store(index, image);
+    if (image)
+        store(index, image);
     return image;
+}
+
+std::shared_ptr<Image> GifAnimatedImage::composeFirstFrame() {
+    if (!m_composer.hasCanvasBuffer())
+        m_composer.provideBuffer(m_budget->takeBuffer(pixelCount()));
+    m_composer.rewind();
+    if (!m_composer.composeTo(0))
+        return nullptr;
+    auto image = frameFromCanvas(0);
+    if (!image)
+        return nullptr;
+    m_firstFrame = image;
+    m_lastComposed = image;
+    m_lastComposedIndex = 0;
+    return image;
+}
+
+std::shared_ptr<Image> GifAnimatedImage::posterImage() {
+    if (auto first = m_firstFrame.lock())
+        return first;
+    return composeFirstFrame();
 }
 
 void GifAnimatedImage::prepareComposerFor(std::size_t index) {
     std::size_t next = m_composer.nextIndex();
     if (next != 0 && index + 1 >= next)
         return; // the composer is at or before the frame: it goes on from there
+    if (!m_composer.hasCanvasBuffer())
+        m_composer.provideBuffer(m_budget->takeBuffer(pixelCount()));
     if (next == 0) {
-        // The canvas was let go of (or never made): the frame before, when it is still here,
-        // saves composing from the first frame again.
-        const auto& before = m_cache[index - 1];
+        // Nothing to go on: the frame before, when it is still here, saves composing from the
+        // first frame again.
+        const Image* before = m_lastComposed && m_lastComposedIndex == index - 1 ? m_lastComposed.get()
+                                                                                 : m_cache[index - 1].get();
         if (before && m_composer.resumeAfter(index - 1, before->pixels()))
             return;
     }
-    // Going back (a new loop) starts from the poster rather than decoding frame 0 again.
-    m_composer.restartFromFirstFrame(m_poster->pixels());
-}
-
-void GifAnimatedImage::releaseUnshownFrames() {
-    // Every cached frame lies in the window, whose first slot is the frame last handed out.
-    if (m_windowStart) {
-        std::size_t n = frameCount();
-        for (std::size_t k = 1; k < std::min(m_cacheLimit, n); ++k) {
-            auto& slot = m_cache[(*m_windowStart + k) % n];
-            if (slot) {
-                slot.reset();
-                --m_cachedFrames;
-                m_cachedBytes -= m_frameBytes;
-            }
-        }
-    }
-    m_composer.releaseCanvas();
+    // Going back (a new loop) starts from the first frame, without decoding it again while it is
+    // here.
+    if (auto first = m_firstFrame.lock())
+        m_composer.restartFromFirstFrame(first->pixels());
+    else
+        m_composer.rewind();
 }
 
 std::shared_ptr<Image> GifAnimatedImage::imageAtIndex(std::size_t index) {

@@ -5,6 +5,12 @@
 
 namespace gfx {
 
+namespace {
+
+constexpr std::size_t keptScratchBytes = std::size_t{1} << 20;
+
+} // namespace
+
 GifComposer::GifComposer(GifDecoder& decoder) : m_decoder(decoder) {}
 
 GifComposer::Region GifComposer::visibleRegion(std::size_t index) const {
@@ -27,6 +33,15 @@ void GifComposer::clearCanvas() {
 std::vector<std::uint32_t> GifComposer::takeCanvas() {
     m_next = 0;
     return std::move(m_canvas);
+}
+
+void GifComposer::provideBuffer(std::vector<std::uint32_t> buffer) {
+    if (!hasCanvasBuffer())
+        m_canvas = std::move(buffer);
+}
+
+bool GifComposer::hasCanvasBuffer() const {
+    return m_canvas.capacity() >= std::size_t(m_decoder.width()) * m_decoder.height();
 }
 
 void GifComposer::disposeOf(std::size_t index) {
@@ -80,10 +95,13 @@ bool GifComposer::resumeAfter(std::size_t index, const std::uint32_t* pixels) {
     return true;
 }
 
+void GifComposer::rewind() {
+    m_next = 0;
+}
+
 void GifComposer::releaseCanvas() {
     std::vector<std::uint32_t>().swap(m_canvas);
     std::vector<std::uint32_t>().swap(m_saved);
-    std::vector<std::uint8_t>().swap(m_pixels.indices);
     m_next = 0;
     m_lastDecoded = false;
 }
@@ -106,19 +124,25 @@ bool GifComposer::composeTo(std::size_t index) {
             saveUnder(i);
 
         ++m_decodedFrames;
-        m_lastDecoded = m_decoder.decodeFrame(i, m_pixels);
+        // One scratch per thread for every composer: a frame's indices are needed only until it
+        // is drawn, and twenty players each keeping their own would hold that much more memory.
+        thread_local GifDecoder::FramePixels pixels;
+        m_lastDecoded = m_decoder.decodeFrame(i, pixels);
         if (m_lastDecoded) {
             std::size_t stride = std::size_t(m_decoder.width());
-            for (int y = 0; y < m_pixels.height; ++y) {
-                const std::uint8_t* source = m_pixels.indices.data() + std::size_t(y) * m_pixels.width;
-                std::uint32_t* target = m_canvas.data() + (std::size_t(m_pixels.y) + y) * stride + m_pixels.x;
-                for (int x = 0; x < m_pixels.width; ++x) {
-                    std::uint32_t colour = m_pixels.palette[source[x]];
+            for (int y = 0; y < pixels.height; ++y) {
+                const std::uint8_t* source = pixels.indices.data() + std::size_t(y) * pixels.width;
+                std::uint32_t* target = m_canvas.data() + (std::size_t(pixels.y) + y) * stride + pixels.x;
+                for (int x = 0; x < pixels.width; ++x) {
+                    std::uint32_t colour = pixels.palette[source[x]];
                     if (colour)
                         target[x] = colour;
                 }
             }
         }
+        // A huge frame's scratch is not kept for the life of the thread.
+        if (pixels.indices.capacity() > keptScratchBytes)
+            std::vector<std::uint8_t>().swap(pixels.indices);
         m_next = i + 1;
     }
     return m_lastDecoded;

@@ -33,12 +33,20 @@ public:
     // it had just been composed. False, changing nothing, when that cannot be done: the frame
     // disposes to previous, and what lay under it is not in its pixels.
     bool resumeAfter(std::size_t index, const std::uint32_t* pixels);
+    // The next frame is composed from the first one, decoded again, in the canvas buffer there is.
+    void rewind();
     // Lets go of the canvas and the working buffers; the next frame starts from a restart or a
     // resume.
     void releaseCanvas();
 
     const std::vector<std::uint32_t>& canvas() const { return m_canvas; }
+    // Hands the canvas over (a composed frame without a copy); the composer then has nothing to
+    // go on until a restart or a resume.
     std::vector<std::uint32_t> takeCanvas();
+    // A buffer to make the next canvas in, when the composer has none: its capacity is reused, so
+    // a player can recycle the buffers of frames it let go of.
+    void provideBuffer(std::vector<std::uint32_t> buffer);
+    bool hasCanvasBuffer() const;
     // The frame after the one the canvas shows (0 before anything was composed).
     std::size_t nextIndex() const { return m_next; }
     // How many frames have been decompressed, for tests and benchmarks.
@@ -58,7 +66,6 @@ private:
     std::size_t m_next = 0; // frames before m_next are on the canvas
     bool m_lastDecoded = false;
     std::vector<std::uint32_t> m_saved; // what lies under a frame that disposes to previous
-    GifDecoder::FramePixels m_pixels;
     std::size_t m_decodedFrames = 0;
 };
 

@@ -11,6 +11,13 @@
 
 namespace gfx {
 
+namespace {
+
+// The bundle's icons and pictures: a few hundred kilobytes at most.
+constexpr std::size_t namedFileLimit = std::size_t{16} << 20;
+
+} // namespace
+
 std::shared_ptr<Image> Image::named(std::string_view name, double screenScale) {
     if (name.empty())
         return nullptr;
@@ -44,7 +51,7 @@ std::shared_ptr<Image> Image::named(std::string_view name, double screenScale) {
         auto path = bundle.pathForResource(file);
         if (!path)
             continue;
-        auto bytes = core::FileManager::readFile(*path);
+        auto bytes = core::FileManager::readFile(*path, namedFileLimit);
         if (!bytes)
             continue;
         if (auto image = withData(*bytes, scale))

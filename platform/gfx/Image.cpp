@@ -49,6 +49,15 @@ std::shared_ptr<Image> Image::fromPixels(int pixelWidth, int pixelHeight, std::v
     return std::shared_ptr<Image>(new Image(pixelWidth, pixelHeight, std::move(shared), usableScale(scale)));
 }
 
+std::shared_ptr<Image> Image::fromSharedPixels(int pixelWidth, int pixelHeight,
+                                               std::shared_ptr<const std::vector<std::uint32_t>> pixels,
+                                               double scale) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !pixels ||
+        pixels->size() != static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight))
+        return nullptr;
+    return std::shared_ptr<Image>(new Image(pixelWidth, pixelHeight, std::move(pixels), usableScale(scale)));
+}
+
 std::shared_ptr<Image> Image::empty() {
     static const auto none = std::make_shared<const std::vector<std::uint32_t>>();
     return std::shared_ptr<Image>(new Image(0, 0, none, 1.0));

@@ -27,6 +27,11 @@ public:
     // pixel count does not match it.
     static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight,
                                              std::vector<std::uint32_t> pixels, double scale = 1.0);
+    // The same with pixels whose owner decides what happens to them after the last image (a
+    // pool that takes the buffer back).
+    static std::shared_ptr<Image> fromSharedPixels(int pixelWidth, int pixelHeight,
+                                                   std::shared_ptr<const std::vector<std::uint32_t>> pixels,
+                                                   double scale = 1.0);
     // A valid image without content: zero size, no pixels, draws nothing (what a bar is given to
     // show no background or no shadow line).
     static std::shared_ptr<Image> empty();

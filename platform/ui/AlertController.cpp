@@ -151,6 +151,15 @@ void AlertController::viewWillAppear(bool animated) {
     view()->setUserInteractionEnabled(true);
 }
 
+bool AlertController::accessibilityPerformEscape() {
+    auto cancel = std::find_if(m_buttons.begin(), m_buttons.end(), [](const auto& entry) {
+        return entry.second->style() == AlertActionStyle::Cancel;
+    });
+    if (cancel != m_buttons.end())
+        onActionButtonClicked(*cancel->first);
+    return true;
+}
+
 void AlertController::onActionButtonClicked(Control& sender) {
     if (m_actionChosen)
         return;

@@ -40,6 +40,10 @@ public:
     void addAction(std::shared_ptr<AlertAction> action);
     const std::vector<std::shared_ptr<AlertAction>>& actions() const { return m_actions; }
 
+    // Escape is a tap on the cancel action's button; an alert without one stays, and nothing
+    // beneath it takes Escape either.
+    bool accessibilityPerformEscape() override;
+
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;

@@ -1,4 +1,5 @@
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Occlusion.h"
 
 namespace ui {
 
@@ -31,8 +32,25 @@ bool ImageView::isAnimating() const {
     return m_frameTimer && core::RunLoop::main().isScheduled(*m_frameTimer);
 }
 
+bool ImageView::isSeen() const {
+    return !isHidden() && !isContentCovered() && window();
+}
+
+void ImageView::contentCoverageDidChange() {
+    updatePlayback();
+}
+
+void ImageView::updateOcclusionWatch() {
+    auto shownIn = m_animatedImage ? window() : nullptr;
+    if (shownIn == m_watchedWindow.lock())
+        return;
+    m_occlusionWatch = shownIn ? Occlusion::watch(*shownIn) : nullptr;
+    m_watchedWindow = shownIn;
+}
+
 void ImageView::updateShowing() {
-    auto shown = m_animatedImage && !isHidden() && window() ? m_animatedImage : nullptr;
+    updateOcclusionWatch();
+    auto shown = m_animatedImage && isSeen() ? m_animatedImage : nullptr;
     if (shown == m_shownImage)
         return;
     // Begin before ending, so that an image passed from one state to the next is never let go of.
@@ -45,8 +63,7 @@ void ImageView::updateShowing() {
 
 void ImageView::updatePlayback() {
     updateShowing();
-    bool shouldPlay =
-        m_animatedImage && m_animatedImage->frameCount() > 1 && !m_playedOut && !isHidden() && window();
+    bool shouldPlay = m_animatedImage && m_animatedImage->frameCount() > 1 && !m_playedOut && isSeen();
     if (!shouldPlay)
         stopPlayback();
     else if (!isAnimating())

@@ -9,6 +9,8 @@ void ImageView::changeDisplayed(const std::function<void()>& change) {
     setNeedsDisplay();
     change();
     setNeedsDisplay();
+    // The image may reach past the bounds by more or less than before.
+    invalidateOcclusion();
 }
 
 std::optional<gfx::Rect> ImageView::imageRect(gfx::Rect rect) const {

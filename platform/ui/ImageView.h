@@ -18,14 +18,16 @@ namespace ui {
 // image instead of the still image while it is highlighted and has one.
 //
 // Playback runs on run loop timers, one per frame after that frame's delay, and only while the
-// view is in a window and not hidden; leaving the window or hiding stops it at the frame shown,
-// and coming back resumes from there. After the image's loop count of loops (0: for ever) it
-// stops on the last frame. A frame that does not decode is skipped; the previous one stays.
-// Image views take no touches unless told to.
+// view can be seen: in a window, not hidden, and its content not wholly out of sight (outside the
+// window, under a hidden or transparent view, or under opaque views; see Occlusion). Leaving the
+// window, hiding or being covered stops it at the frame shown, and coming back resumes from there.
+// After the image's loop count of loops (0: for ever) it stops on the last frame. A frame that
+// does not decode is skipped; the previous one stays. Image views take no touches unless told to.
 //
-// While it is in a window and not hidden the view counts as showing its animated image
-// (gfx::AnimatedImage::beginShowing); leaving the window, hiding, dropping the image or going
-// away ends that, so an image no view shows lets go of its decoded frames.
+// While it can be seen the view counts as showing its animated image
+// (gfx::AnimatedImage::beginShowing); leaving the window, hiding, being covered, dropping the
+// image or going away ends that, so an image no view shows lets go of its decoded frames. While it
+// has an animated image in a window it keeps the window's occlusion passes coming.
 class ImageView : public View {
 public:
     explicit ImageView(gfx::Rect frame = {});
@@ -61,7 +63,14 @@ public:
     void draw(GraphicsContext& context, gfx::Rect rect) const override;
     gfx::Rect drawingBounds() const override;
 
+protected:
+    void contentCoverageDidChange() override;
+
 private:
+    // In a window, not hidden and not covered.
+    bool isSeen() const;
+    // Watches the window's occlusion while it has an animated image there.
+    void updateOcclusionWatch();
     // Reports what the image covered before a change and what it covers after.
     void changeDisplayed(const std::function<void()>& change);
     void updatePlayback();
@@ -83,6 +92,8 @@ private:
     std::optional<core::RunLoop::TimerId> m_frameTimer;
     // The animated image this view has told that it shows it, if any.
     std::shared_ptr<gfx::AnimatedImage> m_shownImage;
+    std::shared_ptr<void> m_occlusionWatch;
+    std::weak_ptr<View> m_watchedWindow;
 };
 
 } // namespace ui

@@ -10,6 +10,7 @@ void Layer::setCornerRadius(double radius) {
     m_cornerRadius = radius;
     // Masking keeps the subviews inside the bounds, so the bounds hold everything that changes.
     m_owner.setNeedsDisplay();
+    m_owner.invalidateOcclusion();
 }
 
 void Layer::setMasksToBounds(bool masks) {

@@ -23,6 +23,7 @@ void NavigationBar::setShadowImage(std::shared_ptr<gfx::Image> image) {
     setNeedsDisplay();
     m_shadowImage = std::move(image);
     setNeedsDisplay();
+    invalidateOcclusion();
 }
 
 double NavigationBar::statusBarCover() const {

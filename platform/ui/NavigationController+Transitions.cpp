@@ -43,6 +43,12 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
     return popped;
 }
 
+bool NavigationController::accessibilityPerformEscape() {
+    if (m_stack.size() > 1 && popViewControllerAnimated(true))
+        return true;
+    return ViewController::accessibilityPerformEscape();
+}
+
 void NavigationController::showTopIfNeeded(bool animated) {
     m_pendingAnimated = animated;
     if (!isViewLoaded()) {

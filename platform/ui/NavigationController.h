@@ -66,6 +66,8 @@ public:
     virtual void pushViewController_animated(std::shared_ptr<ViewController> viewController, bool animated);
     // None when only the root is left.
     virtual std::shared_ptr<ViewController> popViewControllerAnimated(bool animated);
+    // Escape goes back one screen, animated, when there is one to go back to.
+    bool accessibilityPerformEscape() override;
 
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<NavigationControllerDelegate> delegate) {

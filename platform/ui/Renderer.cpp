@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DecodeLimits.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Occlusion.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -18,8 +19,14 @@ namespace {
 // costs more than drawing a little more.
 constexpr int maximumDamageRects = 32;
 
-void drawView(const View& view, GraphicsContext& context, bool isRoot) {
+// Whether drawing leaves out what the window's occlusion pass found covered.
+enum class Covered { Drawn, Skipped };
+
+void drawView(const View& view, GraphicsContext& context, bool isRoot, Covered covered) {
     if (view.isHidden())
+        return;
+    std::uint8_t hidden = covered == Covered::Skipped ? Occlusion::coverage(view) : 0;
+    if (hidden & Occlusion::subtreeCovered)
         return;
     double alpha = view.presentationAlpha();
     if (!(alpha >= Renderer::minimumVisibleAlpha))
@@ -37,13 +44,20 @@ void drawView(const View& view, GraphicsContext& context, bool isRoot) {
         return;
     }
     bool group = alpha < 1;
-    if (group)
+    if (group) {
         context.beginTransparencyLayer();
+        // Inside a group everything is drawn: cairo composites onto a group that is still empty
+        // by another path, whose rounding differs by a level at antialiased edges.
+        covered = Covered::Drawn;
+        hidden = 0;
+    }
 
     const Layer& layer = view.layer();
     double radius = layer.cornerRadius();
+    bool contentShows = !(hidden & Occlusion::contentCovered);
+    bool overlayShows = !(hidden & Occlusion::overlayCovered);
     if (auto background = view.presentationBackgroundColor();
-        background && background->alpha > 0 && context.intersectsClip(bounds))
+        contentShows && background && background->alpha > 0 && context.intersectsClip(bounds))
         context.fillRoundedRect(bounds, radius, *background);
 
     bool masks = layer.masksToBounds();
@@ -52,8 +66,8 @@ void drawView(const View& view, GraphicsContext& context, bool isRoot) {
         context.clipToRoundedRect(bounds, radius);
     }
     gfx::Rect drawing = view.drawingBounds();
-    bool contentShows = context.intersectsClip(drawing);
-    if (contentShows) {
+    bool drawingShows = context.intersectsClip(drawing);
+    if (drawingShows && contentShows) {
         context.save();
         context.clipToRect(drawing);
         view.draw(context, bounds);
@@ -62,9 +76,9 @@ void drawView(const View& view, GraphicsContext& context, bool isRoot) {
     // Subviews outside a masking view cannot show; otherwise they may lie anywhere.
     if (!masks || context.intersectsClip(bounds)) {
         for (const auto& subview : view.subviews())
-            drawView(*subview, context, false);
+            drawView(*subview, context, false, covered);
     }
-    if (contentShows) {
+    if (drawingShows && overlayShows) {
         context.save();
         context.clipToRect(drawing);
         view.drawOverSubviews(context, bounds);
@@ -73,7 +87,7 @@ void drawView(const View& view, GraphicsContext& context, bool isRoot) {
     if (masks)
         context.restore();
 
-    if (layer.borderWidth() > 0)
+    if (overlayShows && layer.borderWidth() > 0)
         context.strokeRoundedRectInside(bounds, radius, layer.borderWidth(), layer.borderColor());
 
     if (group)
@@ -104,6 +118,8 @@ struct Renderer::State {
     std::function<void()> displayRequest;
     // A display has been asked for since the last one.
     bool requested = false;
+    // Keeps the root's occlusion passes coming, so that what is covered is not drawn.
+    std::shared_ptr<void> occlusionWatch;
 
     ~State() {
         cairo_region_destroy(damage);
@@ -134,6 +150,7 @@ Renderer::Renderer(const std::shared_ptr<View>& root) : m_state(std::make_unique
     m_state->root = root;
     if (root) {
         root->m_renderer = this;
+        m_state->occlusionWatch = Occlusion::watch(*root);
     }
 }
 
@@ -243,6 +260,7 @@ bool Renderer::displayIfNeeded() {
     if (cairo_region_is_empty(s.damage))
         return false;
 
+    Occlusion::of(*root).updateIfNeeded();
     cairo_t* cr = cairo_create(s.backing);
     int count = cairo_region_num_rectangles(s.damage);
     for (int i = 0; i < count; ++i) {
@@ -258,7 +276,7 @@ bool Renderer::displayIfNeeded() {
     cairo_scale(cr, scale, scale);
     {
         GraphicsContext context(cr, scale);
-        drawTree(*root, context);
+        drawView(*root, context, true, Covered::Skipped);
     }
     cairo_destroy(cr);
     cairo_surface_flush(s.backing);
@@ -291,7 +309,7 @@ Renderer::Backing Renderer::backing() const {
 }
 
 void Renderer::drawTree(const View& root, GraphicsContext& context) {
-    drawView(root, context, true);
+    drawView(root, context, true, Covered::Drawn);
 }
 
 } // namespace ui

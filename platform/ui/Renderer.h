@@ -28,7 +28,8 @@ class View;
 // subviews, a view that is not opaque is drawn with its subviews as one group, and each view paints
 // its background, its own content (View::draw), its subviews and its border, clipped to its
 // rounded bounds when its layer masks. Where nothing covers the window it shows black, as a phone's
-// window does.
+// window does. A display leaves out what the root's occlusion pass finds wholly under opaque views
+// (see Occlusion), brought up to date first; drawTree() draws everything.
 //
 // The renderer attaches itself to the root for its lifetime (one renderer per root: a newer one
 // replaces an older one) and holds it weakly.

@@ -4,20 +4,13 @@
 
 namespace ui {
 
-namespace {
-
-// The field the keyboard types into: there is one keyboard for the whole application.
-std::weak_ptr<TextField>& editingField() {
-    static std::weak_ptr<TextField> field;
-    return field;
-}
-
-} // namespace
-
 TextField::TextField(gfx::Rect frame) : Control(frame) {}
 
 void TextField::setText(std::string text) {
-    if (text == m_text)
+    bool composing = isComposing();
+    m_markedText.clear();
+    m_caret = text.size();
+    if (text == m_text && !composing)
         return;
     m_text = std::move(text);
     setNeedsDisplay();
@@ -60,25 +53,25 @@ void TextField::setBorderStyle(TextBorderStyle style) {
     layer().setCornerRadius(rounded ? 5 : 0);
 }
 
+bool TextField::canBecomeFirstResponder() const {
+    return isEnabled();
+}
+
 bool TextField::becomeFirstResponder() {
-    if (m_editing)
+    if (isFirstResponder())
         return true;
-    if (!isEnabled() || !window())
+    if (!Control::becomeFirstResponder())
         return false;
-    auto self = std::static_pointer_cast<TextField>(shared_from_this());
-    if (auto other = editingField().lock())
-        other->resignFirstResponder();
-    m_editing = true;
-    editingField() = self;
+    m_caret = m_text.size();
+    setNeedsDisplay();
     return true;
 }
 
 bool TextField::resignFirstResponder() {
-    if (!m_editing)
+    if (!Control::resignFirstResponder())
         return false;
-    m_editing = false;
-    if (editingField().lock().get() == this)
-        editingField().reset();
+    m_markedText.clear();
+    setNeedsDisplay();
     return true;
 }
 
@@ -89,12 +82,6 @@ void TextField::touchesEnded(const Touch& touch) {
     Control::touchesEnded(touch);
     if (tapped)
         becomeFirstResponder();
-}
-
-void TextField::didMoveToWindow() {
-    Control::didMoveToWindow();
-    if (!window())
-        resignFirstResponder();
 }
 
 } // namespace ui

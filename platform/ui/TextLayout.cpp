@@ -3,6 +3,7 @@
 #include "platform/core/Check.h"
 #include "platform/core/RunLoop.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <limits>
 #include <pango/pangocairo.h>
@@ -95,6 +96,38 @@ gfx::Size TextLayout::size() const {
     pango_layout_get_extents(m_layout, nullptr, &logical);
     return {static_cast<double>(logical.width) / PANGO_SCALE,
             static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+double TextLayout::caretOffset(std::size_t index) const {
+    const char* text = pango_layout_get_text(m_layout);
+    std::size_t length = std::char_traits<char>::length(text);
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(m_layout, static_cast<int>(std::min(index, length)), &strong, nullptr);
+    return static_cast<double>(strong.x) / PANGO_SCALE;
+}
+
+std::vector<std::size_t> TextLayout::caretStops(std::string_view text) {
+    std::vector<std::size_t> stops{0};
+    const char* end = nullptr;
+    g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end);
+    auto valid = static_cast<std::size_t>(end - text.data());
+    if (valid > 0) {
+        glong characters = g_utf8_strlen(text.data(), static_cast<gssize>(valid));
+        std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(characters) + 1);
+        pango_get_log_attrs(text.data(), static_cast<int>(valid), -1, pango_language_get_default(),
+                            attributes.data(), static_cast<int>(attributes.size()));
+        const char* at = text.data();
+        for (std::size_t i = 1; i < attributes.size(); ++i) {
+            at = g_utf8_next_char(at);
+            if (attributes[i].is_cursor_position)
+                stops.push_back(static_cast<std::size_t>(at - text.data()));
+        }
+    }
+    for (std::size_t i = std::max<std::size_t>(valid, 1); i <= text.size(); ++i) {
+        if (stops.back() != i)
+            stops.push_back(i);
+    }
+    return stops;
 }
 
 int TextLayout::lineCount() const {

@@ -4,8 +4,10 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAlignment.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 using PangoLayout = struct _PangoLayout;
 
@@ -28,7 +30,14 @@ public:
     int lineCount() const;
     // Characters for which the font had no glyph (drawn as boxes).
     int unknownGlyphCount() const;
+    // Where a caret before the byte at index stands, from the layout's left edge, in points.
+    double caretOffset(std::size_t index) const;
     PangoLayout* pangoLayout() const { return m_layout; }
+
+    // Where a caret may stand in the text: byte offsets between whole characters as a reader
+    // sees them (an emoji sequence or a letter with its accents is one), from 0 to the size. A
+    // byte that is not UTF-8 is a character of its own.
+    static std::vector<std::size_t> caretStops(std::string_view text);
 
 private:
     PangoLayout* m_layout = nullptr;

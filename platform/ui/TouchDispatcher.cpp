@@ -3,6 +3,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -19,6 +20,12 @@ void TouchDispatcher::touchDown(gfx::Point location, double timestamp) {
     m_touch = std::make_unique<Touch>(root, location, timestamp);
     m_view = root->hitTest(location);
     m_touch->m_view = m_view;
+    // A touch beside the first responder ends its editing (a tap in it keeps it).
+    if (auto* window = dynamic_cast<Window*>(root.get())) {
+        auto first = window->firstResponder();
+        if (first && !(m_view && m_view->isDescendantOfView(*first)))
+            first->resignFirstResponder();
+    }
     m_cancelledInView = false;
     // Innermost first: the hit view's own recognisers, then its ancestors'.
     for (auto v = m_view; v; v = v->superview()) {

@@ -14,7 +14,8 @@ class View;
 // Turns one finger's down, moves and up on a root view (the window) into touches: hit tests
 // where the finger came down, lets the gesture recognisers of the hit view and its ancestors see
 // the touch first, and delivers it to the hit view (and up the responder chain) unless a
-// recogniser cancelled it there. Locations are in the root view's coordinates.
+// recogniser cancelled it there. Locations are in the root view's coordinates. A touch that comes
+// down outside the window's first responder makes it resign (a field stops editing).
 class TouchDispatcher {
 public:
     explicit TouchDispatcher(std::weak_ptr<View> root);

@@ -1,3 +1,4 @@
+#include "platform/ui/Occlusion.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 
@@ -45,6 +46,39 @@ void View::setContentMode(ContentMode mode) {
     setNeedsDisplay();
     m_contentMode = mode;
     setNeedsDisplay();
+    invalidateOcclusion();
+}
+
+bool View::isContentCovered() const {
+    return m_coverage & Occlusion::contentCovered;
+}
+
+void View::contentCoverageDidChange() {}
+
+void View::invalidateOcclusion() {
+    auto visible = [](const View& view) {
+        return !view.m_hidden && view.presentationAlpha() >= Renderer::minimumVisibleAlpha;
+    };
+    if (!visible(*this))
+        return;
+    // Inside a clipping view that lies wholly under opaque ones, nothing can come into sight.
+    bool insideCovered = false;
+    View* root = this;
+    // Up to the tree's root, or a window inside it that keeps an occlusion of its own.
+    while (!root->m_occlusion) {
+        auto parent = root->m_superview.lock();
+        if (!parent)
+            break;
+        if (!visible(*parent))
+            return;
+        if (parent->m_layer.masksToBounds() && (parent->m_coverage & Occlusion::subtreeCovered))
+            insideCovered = true;
+        root = parent.get(); // its own superview (or owner) keeps it
+    }
+    auto* occlusion = root->m_occlusion.get();
+    if (!occlusion || (insideCovered && occlusion->isUpToDate()))
+        return;
+    occlusion->invalidate();
 }
 
 void View::setNeedsDisplay() {
@@ -91,6 +125,7 @@ std::optional<gfx::Rect> View::paintedExtent() const {
 }
 
 void View::damageExtent() {
+    invalidateOcclusion();
     if (!visibleRenderer())
         return;
     if (auto extent = paintedExtent())

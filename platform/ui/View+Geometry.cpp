@@ -118,6 +118,7 @@ void View::setPresentationValue(AnimatableProperty property, std::optional<Anima
     if (property == AnimatableProperty::BackgroundColor) {
         shown = std::move(value);
         setNeedsDisplay();
+        invalidateOcclusion();
         return;
     }
     damageExtent();

@@ -1,6 +1,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -38,6 +39,41 @@ std::shared_ptr<Responder> View::nextResponder() const {
     if (auto controller = m_viewController.lock())
         return controller;
     return superview();
+}
+
+bool View::becomeFirstResponder() {
+    if (isFirstResponder())
+        return true;
+    // Only a window keeps a first responder; a bare root view that calls itself one does not.
+    auto window = std::dynamic_pointer_cast<Window>(this->window());
+    if (!window || !canBecomeFirstResponder())
+        return false;
+    auto self = shared_from_this();
+    if (auto current = window->firstResponder())
+        current->resignFirstResponder();
+    window->setFirstResponder(self);
+    return true;
+}
+
+bool View::resignFirstResponder() {
+    if (!isFirstResponder())
+        return false;
+    std::static_pointer_cast<Window>(window())->setFirstResponder({});
+    return true;
+}
+
+bool View::isFirstResponder() const {
+    auto window = std::dynamic_pointer_cast<Window>(this->window());
+    return window && window->firstResponder().get() == this;
+}
+
+void View::resignFirstResponderInside(View* window) {
+    auto* keeper = dynamic_cast<Window*>(window);
+    if (!keeper)
+        return;
+    // While the first responder is still in the window it is leaving.
+    if (auto first = keeper->firstResponder(); first && first->isDescendantOfView(*this))
+        first->resignFirstResponder();
 }
 
 bool View::gestureRecognizerShouldBegin(const GestureRecognizer&) const {

@@ -5,6 +5,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/MotionEffect.h"
+#include "platform/ui/Occlusion.h"
 
 #include <algorithm>
 
@@ -46,6 +47,7 @@ void View::setBackgroundColor(std::optional<gfx::Color> color) {
         return;
     m_backgroundColor = color;
     setNeedsDisplay();
+    invalidateOcclusion();
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
@@ -123,8 +125,10 @@ void View::place(std::shared_ptr<View> view, std::size_t index) {
     bool windowChanges = oldWindow != newWindow;
 
     view->willMoveToSuperview(this);
-    if (windowChanges)
+    if (windowChanges) {
+        view->resignFirstResponderInside(oldWindow.get());
         view->notifyWillMoveToWindow(newWindow.get());
+    }
     if (oldSuperview) {
         view->damageExtent();
         oldSuperview->detachSubview(*view);
@@ -199,8 +203,10 @@ void View::removeFromSuperview() {
     bool windowChanges = oldWindow != newWindow;
 
     willMoveToSuperview(nullptr);
-    if (windowChanges)
+    if (windowChanges) {
+        resignFirstResponderInside(oldWindow.get());
         notifyWillMoveToWindow(newWindow.get());
+    }
     damageExtent();
     parent->detachSubview(*this);
     m_superview.reset();

@@ -9,6 +9,7 @@
 #include "platform/ui/Transform.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ namespace ui {
 class GestureRecognizer;
 class GraphicsContext;
 class MotionEffect;
+class Occlusion;
+class OcclusionPass;
 class Renderer;
 
 // How a view fits content of another size (an image) into its bounds.
@@ -127,6 +130,12 @@ public:
     // presentation bounds, unless the content spills over them (an image larger than its view).
     virtual gfx::Rect drawingBounds() const;
 
+    // Occlusion (see Occlusion): whether the view's own content (its background and draw()) lies
+    // wholly out of sight, outside the window, under a hidden or transparent view or under opaque
+    // views drawn over it, as the window's last occlusion pass found. False until a pass has
+    // looked at the view.
+    bool isContentCovered() const;
+
     // What the screen shows now: the model value, or where a running animation has taken it.
     gfx::Rect presentationFrame() const;
     gfx::Rect presentationBounds() const;
@@ -196,6 +205,11 @@ public:
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
     std::shared_ptr<Responder> nextResponder() const override;
+    // A view becomes its window's first responder in place of the current one, which resigns
+    // first; off screen, or when it cannot, it does not. Leaving the window resigns it.
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isFirstResponder() const override;
     // The controller whose view this is: it comes between the view and its superview in the
     // responder chain.
     void setViewController(std::weak_ptr<Responder> controller) { m_viewController = std::move(controller); }
@@ -227,9 +241,20 @@ public:
     static void performWithoutAnimation(const std::function<void()>& changes);
     bool hasRunningAnimations() const;
 
+protected:
+    // The window's occlusion pass found the view's own content going out of sight or coming back
+    // into it (isContentCovered() tells which).
+    virtual void contentCoverageDidChange();
+    // Asks the window for an occlusion pass, unless the change (of this view, about to be made or
+    // just made) cannot alter what is covered. View's own setters do it; a subclass calls it when
+    // its drawingBounds() change.
+    void invalidateOcclusion();
+
 private:
     friend class Animator;
     friend class Layer;
+    friend class Occlusion;
+    friend class OcclusionPass;
     friend class Renderer;
 
     // Reports the area this view and its subviews cover, as drawn now, to the window's renderer.
@@ -256,6 +281,8 @@ private:
     void setPresentationValue(AnimatableProperty property, std::optional<AnimationValue> value);
     AnimationValue modelValue(AnimatableProperty property) const;
     std::shared_ptr<View> windowUnder(View* superview) const;
+    // Ends the window's first responder when it is this view or inside it (the subtree leaves).
+    void resignFirstResponderInside(View* window);
     void notifyWillMoveToWindow(View* newWindow);
     void notifyDidMoveToWindow();
     // This view's coordinates to its superview's, and back.
@@ -290,6 +317,9 @@ private:
     std::vector<std::shared_ptr<MotionEffect>> m_motionEffects;
     // Set on the root of a tree that a renderer draws.
     Renderer* m_renderer = nullptr;
+    // What the last occlusion pass found (Occlusion's bits), and on a watched root its occlusion.
+    std::uint8_t m_coverage = 0;
+    std::unique_ptr<Occlusion> m_occlusion;
 };
 
 } // namespace ui

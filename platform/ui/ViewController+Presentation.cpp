@@ -41,6 +41,10 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
     return outermost().m_presenting.lock();
 }
 
+bool ViewController::accessibilityPerformEscape() {
+    return !m_presenting.expired();
+}
+
 void ViewController::presentViewController_animated_completion(std::shared_ptr<ViewController> viewController,
                                                                bool animated, Completion completion) {
     // A screen that is already on screen somewhere (presented, a child, this one or an ancestor)

@@ -150,6 +150,9 @@ public:
 
     virtual void didReceiveMemoryWarning();
 
+    // A screen presented over others is modal: Escape goes no further down than it.
+    bool accessibilityPerformEscape() override;
+
     // The view's superview: a controller comes between its view and the view's superview.
     std::shared_ptr<Responder> nextResponder() const override;
     void controlledViewWillMoveToWindow(View* newWindow) override;

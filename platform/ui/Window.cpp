@@ -57,6 +57,44 @@ TouchDispatcher& Window::touchDispatcher() {
     return *m_touchDispatcher;
 }
 
+void Window::setFirstResponder(std::weak_ptr<View> responder) {
+    m_firstResponder = std::move(responder);
+    if (m_firstResponderHandler)
+        m_firstResponderHandler();
+}
+
+namespace {
+
+// Views fainter than this are not on top of anything, as for touches.
+constexpr double minimumVisibleAlpha = 0.01;
+
+bool offerEscape(View& view) {
+    if (view.isHidden() || view.alpha() < minimumVisibleAlpha)
+        return false;
+    // A copy: whoever takes Escape may change the tree.
+    auto subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (offerEscape(**it))
+            return true;
+    }
+    if (view.accessibilityPerformEscape())
+        return true;
+    auto controller = view.viewController();
+    return controller && controller->accessibilityPerformEscape();
+}
+
+} // namespace
+
+bool Window::performEscape() {
+    auto self = shared_from_this();
+    auto subviews = this->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (offerEscape(**it))
+            return true;
+    }
+    return false;
+}
+
 Renderer& Window::renderer() {
     if (!m_renderer) {
         m_renderer = std::make_unique<Renderer>(shared_from_this());

@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -43,6 +44,20 @@ public:
     // Turns the fingers' down, moves and ups on this window into touches.
     TouchDispatcher& touchDispatcher();
 
+    // The view the keyboard types into (View::becomeFirstResponder); none when there is none.
+    std::shared_ptr<View> firstResponder() const { return m_firstResponder.lock(); }
+    // Told after the first responder changes (a desktop's input method follows it).
+    void setFirstResponderHandler(std::function<void()> handler) {
+        m_firstResponderHandler = std::move(handler);
+    }
+
+    // Offers Escape to what is on top, as the views are stacked: each view's subviews from the
+    // front back, then the view itself, then the controller whose view it is; hidden and fully
+    // transparent views and what is inside them are passed over. The first that takes it ends the
+    // search (an overlay, an alert, then a navigation controller that can go back). Answers
+    // whether anything took it.
+    bool performEscape();
+
     // Made on first use, which starts the drawing at each turn.
     Renderer& renderer();
     // Whether a display would draw anything: the renderer has damage (or is not made yet).
@@ -51,11 +66,15 @@ public:
     bool displayIfNeeded();
 
 private:
+    friend class View;
+    void setFirstResponder(std::weak_ptr<View> responder);
     void installRootView();
 
     std::shared_ptr<ViewController> m_rootViewController;
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<Renderer> m_renderer;
+    std::weak_ptr<View> m_firstResponder;
+    std::function<void()> m_firstResponderHandler;
     bool m_visible = false;
 };
 

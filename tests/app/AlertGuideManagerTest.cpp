@@ -149,15 +149,19 @@ TEST_F(AlertGuideManagerTest, TheButtonRecordsItsEventAndOpensTheStorePageOnALat
     EXPECT_EQ(application.openedURLs(), (std::vector<std::string>{appStoreURL, appStoreURL}));
 }
 
-TEST_F(AlertGuideManagerTest, WithoutTheStoreSettingsNoPageIsOpened) {
+// Nothing to open says so, naming the setting and none of the values.
+TEST_F(AlertGuideManagerTest, WithoutTheStoreSettingsNoPageIsOpenedAndTheSettingIsNamed) {
     for (const char* missing : {"AppStoreHost", "AppStoreID"}) {
         SCOPED_TRACE(missing);
         auto settings = testSettings();
         settings.erase(missing);
         testing_support::writeSettings(bundle, settings);
+        log.clear();
         manager->openScorePage();
         advance(0);
         EXPECT_TRUE(application.openedURLs().empty());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"rating page: the setting \"" + std::string(missing) +
+                                                        "\" is missing; the App Store page is not opened"});
     }
 }
 

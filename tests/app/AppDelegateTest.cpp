@@ -48,7 +48,7 @@ public:
 class AppDelegateTest : public AppTestEnvironment {
 protected:
     AppDelegateTest() {
-        wechat::Peer::reset();
+        wechat::Peer::resetForTesting();
         // What the system's prompt would see: the registration, and how far the launch had got.
         application.setUserNotificationRegistrationHandler(
             [this](const ui::UserNotificationSettings& settings) {
@@ -57,7 +57,7 @@ protected:
                                          statistics::StatisticsClient::shared().isStarted()});
             });
     }
-    ~AppDelegateTest() override { wechat::Peer::reset(); }
+    ~AppDelegateTest() override { wechat::Peer::resetForTesting(); }
 
     void writeSettings(const Value::Dictionary& settings) {
         testing_support::writeSettings(bundle, settings);

@@ -1,10 +1,14 @@
 #include "app/ExpressionDataManager.h"
 
 #include "platform/core/FileManager.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "tests/app/CatalogueFixture.h"
 #include "tests/fixtures/BinaryPlist.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using core::Value;
 
@@ -37,44 +41,110 @@ TEST_F(ExpressionDataManagerTest, ListedPackWithoutFolderStillHasARecord) {
     EXPECT_EQ(pack.previewIndex(), -1);
 }
 
-TEST_F(ExpressionDataManagerTest, MalformedPackListsGiveNoPacksOrSkipBadElements) {
+// What the list does not give is left out with one line naming the list and why, however many
+// of its entries are refused.
+TEST_F(ExpressionDataManagerTest, MalformedPackListsGiveNoPacksOrSkipBadElementsWithOneLine) {
+    const std::string list = packsFolder() + "/info.plist";
+    testing_support::BinaryPlist damaged; // a key with a NUL, on which libplist aborts
+    std::size_t dict =
+        damaged.dictionary({damaged.utf16({u'n', u'a', u'm', u'e', 0})}, {damaged.ascii("cat")});
+    const core::Data damagedList = damaged.build(damaged.array({dict}));
+    auto plist = [](const Value& value) { return *core::PropertyList::toXml(value); };
+    const std::string notAList = "packs: " + list + " is not a property list of an array; no packs";
     struct Case {
         const char* name;
-        Value list;
+        std::string contents;
         std::vector<std::string> packs;
+        std::string line;
     } cases[] = {
-        {"dictionary root", Value(Value::Dictionary{{"name", "a"}}), {}},
+        {"dictionary root", plist(Value(Value::Dictionary{{"name", "a"}})), {}, notAList},
+        {"not a property list", "not a property list", {}, notAList},
+        {"damaged binary list", std::string(damagedList.view()), {}, notAList},
         {"bad elements",
-         Value(Value::Array{"a", Value::Dictionary{{"name", 3}}, Value::Dictionary{{"other", "a"}},
-                            Value::Dictionary{{"name", "ok"}}}),
-         {"ok"}},
+         plist(Value(Value::Array{"a", Value::Dictionary{{"name", 3}}, Value::Dictionary{{"other", "a"}},
+                                  Value::Dictionary{{"name", "ok"}}})),
+         {"ok"},
+         "packs: " + list + ": entries that name no pack folder left out: 3 (the first: entry 0 (no name))"},
         {"unsafe names",
-         Value(Value::Array{Value::Dictionary{{"name", "../escape"}}, Value::Dictionary{{"name", ".."}},
-                            Value::Dictionary{{"name", "a/b"}}, Value::Dictionary{{"name", ""}},
-                            Value::Dictionary{{"name", "猫"}}}),
-         {"猫"}},
+         plist(Value(Value::Array{Value::Dictionary{{"name", "line\nbreak/\"quoted\""}},
+                                  Value::Dictionary{{"name", "../escape"}}, Value::Dictionary{{"name", ".."}},
+                                  Value::Dictionary{{"name", ""}}, Value::Dictionary{{"name", "猫"}}})),
+         {"猫"},
+         // Quoted, with what could garble the console escaped.
+         "packs: " + list +
+             ": entries that name no pack folder left out: 4 (the first: entry 0 "
+             "\"line\\x0abreak/\\x22quoted\\x22\")"},
     };
     for (auto& c : cases) {
-        bundle.mkdir("表情包");
-        core::PropertyList::writeFile(bundle / "表情包/info.plist", c.list);
+        SCOPED_TRACE(c.name);
+        bundle.write("表情包/info.plist", c.contents);
+        log.clear();
         ExpressionDataManager catalogue;
         std::vector<std::string> names;
         for (auto& pack : *catalogue.installedExps())
             names.push_back(pack->folderName());
-        EXPECT_EQ(names, c.packs) << c.name;
+        EXPECT_EQ(names, c.packs);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
     }
     // The element's position in the list stays its index.
     ExpressionDataManager catalogue;
     EXPECT_EQ(catalogue.installedExps()->front()->index(), 4);
+}
 
-    bundle.write("表情包/info.plist", "not a property list");
+TEST_F(ExpressionDataManagerTest, APackListThatDoesNotReadIsNamedWithWhy) {
+    const std::string list = packsFolder() + "/info.plist";
+    bundle.mkdir("表情包");
+    log.clear();
     EXPECT_TRUE(ExpressionDataManager().installedExps()->empty());
-    // A damaged binary list (a key with a NUL, on which libplist aborts) gives no packs either.
-    testing_support::BinaryPlist damaged;
-    std::size_t dict =
-        damaged.dictionary({damaged.utf16({u'n', u'a', u'm', u'e', 0})}, {damaged.ascii("cat")});
-    bundle.write("表情包/info.plist", damaged.build(damaged.array({dict})));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"packs: " + list + " cannot be opened; no packs"});
+
+    // A FIFO would hold the launch until some writer came.
+    ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+    log.clear();
     EXPECT_TRUE(ExpressionDataManager().installedExps()->empty());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"packs: " + list + " is not a regular file; no packs"});
+
+    std::filesystem::remove(list);
+    std::filesystem::remove_all(packsFolder());
+    log.clear();
+    EXPECT_TRUE(ExpressionDataManager().installedExps()->empty());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"packs: the bundle " + bundle.path() +
+                                                    " has no 表情包 folder; no packs"});
+}
+
+// A list too long to parse within a few frames is parsed on a worker: the catalogue starts empty,
+// and the packs come whole, in list order, on a later turn, announced with the list as sender.
+TEST_F(ExpressionDataManagerTest, ALongPackListArrivesWholeOnALaterTurn) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
+    const int count = 20000;
+    for (int i = 0; i < count; ++i)
+        xml += "<dict><key>name</key><string>pack" + std::to_string(i) + "</string></dict>\n";
+    xml += "<dict><key>name</key><string>../out</string></dict>\n</array>\n</plist>\n";
+    ASSERT_GT(xml.size(), ExpressionDataManager::inlinePackListBytes);
+    bundle.write("表情包/info.plist", xml);
+
+    ExpressionDataManager catalogue;
+    auto packs = catalogue.installedExps();
+    EXPECT_TRUE(packs->empty());
+    int announced = 0;
+    auto token = core::NotificationCenter::defaultCenter().addObserver(
+        ExpressionDataManager::packsDidLoadNotification, packs.get(), [&](const core::Notification&) {
+            EXPECT_EQ(packs->size(), std::size_t(count));
+            ++announced;
+        });
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return announced > 0; }, 60));
+    core::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_EQ(packs->size(), std::size_t(count));
+    for (int i : {0, 1, count - 1}) {
+        EXPECT_EQ((*packs)[i]->folderName(), "pack" + std::to_string(i));
+        EXPECT_EQ((*packs)[i]->index(), i);
+        EXPECT_EQ((*packs)[i]->folderPath(), packsFolder() + "/pack" + std::to_string(i));
+    }
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"packs: " + packsFolder() +
+                                       "/info.plist: entries that name no pack folder left out: 1 "
+                                       "(the first: entry " +
+                                       std::to_string(count) + " \"../out\")"});
 }
 
 TEST_F(ExpressionDataManagerTest, NoPacksFolderMeansNoPacksAndNoRecents) {
@@ -128,6 +198,7 @@ TEST_F(ExpressionDataManagerTest, GeneratorLeavesAnExistingListAlone) {
 
 TEST_F(ExpressionDataManagerTest, GeneratorReportsFailure) {
     ExpressionDataManager withoutFolder;
+    log.clear();
     withoutFolder.p_generateExpInfoList();
     EXPECT_EQ(log.lines(), std::vector<std::string>{"write failed"});
 }

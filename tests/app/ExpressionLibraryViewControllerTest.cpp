@@ -1,9 +1,13 @@
 #include "app/ExpressionLibraryViewController.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/AnimatedImage.h"
 #include "tests/app/GridScreensFixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class ExpressionLibraryViewControllerTest : public GridScreensFixture {
 protected:
@@ -172,4 +176,63 @@ TEST_F(ExpressionLibraryViewControllerTest, ATapPushesThePackScreenForExactlyTha
     library->collectionView_didSelectItemAtIndexPath(*grid, {0, 12});
     advance(1);
     EXPECT_EQ(shell->topViewController(), library);
+}
+
+// A pack list too long to read at once arrives on a later turn: the grid, shown meanwhile, fills
+// with it then.
+TEST_F(ExpressionLibraryViewControllerTest, ALongPackListFillsTheGridWhenItArrives) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
+    const std::size_t count = 20000;
+    for (std::size_t i = 0; i < count; ++i)
+        xml += "<dict><key>name</key><string>pack" + std::to_string(i) + "</string></dict>\n";
+    xml += "</array>\n</plist>\n";
+    ASSERT_GT(xml.size(), ExpressionDataManager::inlinePackListBytes);
+    bundle.write("表情包/info.plist", xml);
+    bundle.write("表情包/pack0/1.gif", sampleGif());
+    useWrittenCatalogue();
+
+    library = showLibrary();
+    auto grid = gridOf(*library);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return grid->numberOfItemsInSection(0) == count; }, 60));
+    advance(0.1);
+    ASSERT_TRUE(cell(0));
+    EXPECT_EQ(cell(0)->titleLabel()->text(), "pack0");
+    EXPECT_NE(cell(0)->animateImageView()->animatedImage(), nullptr);
+}
+
+// Previews the app cannot use are named once each, with why, however often their cells are set
+// up; the cells show their titles and no image.
+TEST_F(ExpressionLibraryViewControllerTest, RefusedPreviewsAreNamedOnceWhateverTheSetUps) {
+    useCatalogue({{"坏", {{"1.gif", core::Data::fromString("GIF89a broken")}}},
+                  {"花", {{"1.png", core::Data::fromString("not a PNG")}}},
+                  {"管道", {}},
+                  {"大", {}}});
+    bundle.mkdir("表情包/管道");
+    bundle.mkdir("表情包/大");
+    ASSERT_EQ(mkfifo(stickerPath("管道", "1.gif").c_str(), 0600), 0);
+    {
+        int fd = open(stickerPath("大", "1.gif").c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0); // 2 GiB with nothing on disk
+        close(fd);
+    }
+    log.clear();
+    library = showLibrary();
+    auto grid = gridOf(*library);
+    for (int again = 0; again < 2; ++again) {
+        grid->reloadData();
+        advance(0.1);
+    }
+    std::vector<std::string> expected = {
+        "stickers: " + stickerPath("坏", "1.gif") + " does not decode as a GIF; left out",
+        "stickers: " + stickerPath("花", "1.png") + " does not decode as an image; left out",
+        "stickers: " + stickerPath("管道", "1.gif") + " is not a regular file; left out",
+        "stickers: " + stickerPath("大", "1.gif") +
+            " is larger than the sticker limit of 16777216 bytes; left out",
+    };
+    EXPECT_EQ(log.lines(), expected);
+    for (std::size_t row = 0; row < 4; ++row) {
+        EXPECT_EQ(cell(row)->animateImageView()->animatedImage(), nullptr) << row;
+        EXPECT_EQ(cell(row)->staticImageView()->image(), nullptr) << row;
+    }
 }

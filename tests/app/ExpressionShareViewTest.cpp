@@ -207,25 +207,32 @@ TEST_F(ExpressionShareViewTest, PreviewIsAnimatedForAGifExtensionOfAnyCaseAndStr
     }
 }
 
-TEST_F(ExpressionShareViewTest, ATapOnTheVeilOrThePreviewClosesThePanel) {
+// Escape (the desktop's key) closes the panel as a tap on its veil does.
+TEST_F(ExpressionShareViewTest, ATapOnTheVeilOrThePreviewOrEscapeClosesThePanel) {
     auto beneath = std::make_shared<ui::Button>(gfx::Rect{0, 600, 60, 40});
     auto recorder = testing_support::ActionRecorder::make();
     beneath->addTarget(recorder, &testing_support::ActionRecorder::controlAction,
                        ui::ControlEvents::TouchUpInside);
     root->view()->addSubview(beneath);
 
-    for (bool onPreview : {false, true}) {
+    enum class Close { VeilTap, PreviewTap, Escape };
+    std::size_t tapsBeneath = 0;
+    for (Close close : {Close::VeilTap, Close::PreviewTap, Close::Escape}) {
+        SCOPED_TRACE(int(close));
         auto panel = open(sticker("2.png"));
-        if (onPreview)
+        if (close == Close::PreviewTap)
             tap(*panel->imageView());
-        else
+        else if (close == Close::VeilTap)
             tapAt(*window, veilPoint);
+        else
+            EXPECT_TRUE(window->performEscape());
         EXPECT_TRUE(closing(*panel));
         EXPECT_EQ(backgroundObservers(), 0u);
 
-        // While it fades out, taps reach what lies beneath.
+        // While it fades out, taps and Escape reach what lies beneath.
         tap(*beneath);
-        EXPECT_EQ(recorder->senders.size(), onPreview ? 2u : 1u);
+        EXPECT_EQ(recorder->senders.size(), ++tapsBeneath);
+        EXPECT_FALSE(window->performEscape()) << "nothing beneath takes Escape here";
 
         // The buttons sink and fade; the first one's end takes the panel out.
         advance(0.1);
@@ -252,14 +259,17 @@ TEST_F(ExpressionShareViewTest, GoingToTheBackgroundClosesThePanelOnce) {
 }
 
 TEST_F(ExpressionShareViewTest, TheHostGetsItsInputBackHoweverTheAppearanceEnds) {
-    enum class End { Dismissed, Background, TakenOutAndGone };
-    for (End end : {End::Dismissed, End::Background, End::TakenOutAndGone}) {
+    enum class End { Dismissed, Escape, Background, TakenOutAndGone };
+    for (End end : {End::Dismissed, End::Escape, End::Background, End::TakenOutAndGone}) {
         auto panel = show(sticker("2.png"));
         advance(0.1);
         ASSERT_FALSE(window->isUserInteractionEnabled());
         switch (end) {
         case End::Dismissed:
             panel->dismiss();
+            break;
+        case End::Escape:
+            EXPECT_TRUE(window->performEscape());
             break;
         case End::Background:
             application.enterBackground();

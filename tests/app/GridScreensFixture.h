@@ -68,8 +68,8 @@ protected:
     static void startFresh() {
         ImageCache::sharedInstance()->removeAllObjects();
         ShareManager::resetSharedInstance();
-        qq::Peer::reset();
-        wechat::Peer::reset();
+        qq::Peer::resetForTesting();
+        wechat::Peer::resetForTesting();
     }
 
     // An animated sticker of the sample packs: 144 x 144, 12 frames, looping.
@@ -97,6 +97,10 @@ protected:
                 bundle.write("表情包/" + pack.folder + "/" + file, bytes);
         }
         core::PropertyList::writeFile(bundle / "表情包/info.plist", core::Value(list));
+        useWrittenCatalogue();
+    }
+    // Makes the packs folder as it is the shared catalogue.
+    void useWrittenCatalogue() {
         ExpressionDataManager fresh;
         auto catalogue = ExpressionDataManager::sharedInstance();
         catalogue->setExpFolderPath(fresh.expFolderPath());

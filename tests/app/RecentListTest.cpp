@@ -97,26 +97,43 @@ TEST_F(RecentListTest, LoadingKeepsOnlyExistingStickersInsideThePacksFolder) {
     EXPECT_EQ(recentFile(), (Value::Array{entry(0), entry(1), entry(1)}));
 }
 
-TEST_F(RecentListTest, BrokenFileStartsEmptyAndFirstRecordingReplacesIt) {
+// A file that does not read is set aside, bytes and all, with one line; the list starts empty and
+// the first recording writes a fresh file.
+TEST_F(RecentListTest, BrokenFileIsSetAsideAndTheFirstRecordingStartsAfresh) {
     // [{"a\0": 1}] with its key in UTF-16: libplist aborts on reading such a key.
     testing_support::BinaryPlist nulKey;
     std::size_t dict = nulKey.dictionary({nulKey.utf16({u'a', 0})}, {nulKey.integer(1)});
     std::string damaged(nulKey.build(nulKey.array({dict})).view());
+    std::string file = home / "Documents/recent.plist";
+    std::string aside = home / "Documents/recent.broken.plist";
     for (const std::string& contents :
          {std::string("garbage"), std::string("<?xml version=\"1.0\"?><plist><dict/></plist>"), damaged}) {
         home.write("Documents/recent.plist", contents);
+        log.clear();
         auto catalogue = catalogueWith(1);
         EXPECT_TRUE(catalogue->recentExps()->empty()) << contents;
+        auto kept = core::FileManager::readFile(aside);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->view(), contents);
         catalogue->submitRecentExpression(path(0));
         EXPECT_EQ(recentFile(), Value::Array{entry(0)});
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"recent list: " + file + " does not read; it is kept as " + aside +
+                                           " and a fresh one is started"});
+        core::FileManager::removeItem(aside);
     }
 }
 
-TEST_F(RecentListTest, UnwritableFileKeepsTheRecordingInMemory) {
+TEST_F(RecentListTest, UnwritableFileKeepsTheRecordingInMemoryAndSaysSoOnce) {
     auto catalogue = catalogueWith(2);
     home.mkdir("Documents/recent.plist/blocked");
     catalogue->submitRecentExpression(path(1));
-    EXPECT_EQ(*catalogue->recentExps(), std::vector<std::string>{entry(1)});
+    catalogue->submitRecentExpression(path(0));
+    EXPECT_EQ(*catalogue->recentExps(), (std::vector<std::string>{entry(0), entry(1)}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("recent list: cannot write " + home / "Documents/recent.plist" + " (", 0),
+              0u)
+        << log.lines()[0];
 }
 
 TEST_F(RecentListTest, PathAtIndexIsAbsoluteAndNoneOutsideTheList) {

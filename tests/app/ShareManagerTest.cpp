@@ -2,8 +2,8 @@
 
 #include "app/ExpressionShareView.h"
 #include "platform/core/Log.h"
-#include "platform/core/Outbox.h"
 #include "platform/core/Path.h"
+#include "platform/services/chatpeer/Outbox.h"
 #include "platform/services/wechat/MediaMessage.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Pasteboard.h"
@@ -75,8 +75,8 @@ TEST_F(ShareManagerTest, TheFirstPanelRegistersQQAndWeChatWithTheSettingsLaterPa
     EXPECT_TRUE(facade->getWBEgineWithType(ShareTypeQQ));
     EXPECT_TRUE(facade->getWBEgineWithType(ShareTypeWeixinSession));
 
-    qq::Peer::reset();
-    wechat::Peer::reset();
+    qq::Peer::resetForTesting();
+    wechat::Peer::resetForTesting();
     auto second = ExpressionShareView::initWithFrame(window->bounds());
     EXPECT_EQ(second->delegate(), first->delegate());
     EXPECT_EQ(qq::Peer::registeredAppId(), std::nullopt);
@@ -258,7 +258,7 @@ TEST_F(ShareManagerTest, AStickerGoesToWeChatAsAnEmoticonAndTheReplyComesBackToT
               wechat::MediaMessage::MediaObject(wechat::EmoticonObject{bytesOf("1.gif")}));
     ASSERT_TRUE(request.message->thumbData());
     EXPECT_TRUE(gfx::Image::withData(*request.message->thumbData()));
-    auto outbox = core::Outbox::directory(wechat::Peer::outboxName).value();
+    auto outbox = chatpeer::Outbox::directory(wechat::Peer::outboxName).value();
     auto entries = core::FileManager::contentsOfDirectory(outbox);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(

@@ -57,8 +57,8 @@ protected:
     static void startFresh() {
         ShareManager::resetSharedInstance();
         TovoShareSDK::destroyed();
-        qq::Peer::reset();
-        wechat::Peer::reset();
+        qq::Peer::resetForTesting();
+        wechat::Peer::resetForTesting();
     }
 
     // Test accounts, plus whatever the test adds (the chat apps' "installed" switches).

@@ -1,132 +1,52 @@
 #include "platform/core/PropertyList.h"
+#include "tests/app/RunningApp.h"
 #include "tests/fixtures/LoopbackServer.h"
-#include "tests/fixtures/ReadWithDeadline.h"
 #include "tests/fixtures/TempDir.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
-extern char** environ;
+using testing_support::launchConsole;
+using testing_support::onlineConfigLine;
+using testing_support::RunningApp;
+using testing_support::runningLine;
 
 namespace {
 
-const std::string runningLine = "stickers: running; Ctrl-C to quit";
-// What the support library says once the launch's online-parameters request has ended: on a
-// first launch without a server, nothing is stored.
-const std::string onlineConfigLine = "online config has fininshed and note = (null)";
-const std::string launchConsole = runningLine + "\n" + onlineConfigLine + "\n";
+// The shipped bundle with a packs folder of the test's own (written into the folder returned).
+std::string bundleWithOwnPacks(const testing_support::TempDir& bundle) {
+    testing_support::linkShippedBundle(bundle, {"表情包"});
+    return bundle.mkdir("表情包");
+}
 
-// The built app as a child process with a home of its own (and a bundle, when given), its console
-// (standard output and error) on a pipe. The time limits only keep a fault from hanging the test.
-class RunningApp {
-public:
-    // extra: NAME=value entries that replace the inherited ones of those names.
-    explicit RunningApp(const std::string& home, std::vector<std::string> arguments = {},
-                        const std::string& bundle = {}, const std::vector<std::string>& extra = {}) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+// A home in which the first-run guide was dismissed, so the library is what the first frame shows.
+void dismissGuide(const testing_support::TempDir& home) {
+    home.write("Library/Preferences/defaults.plist",
+               *core::PropertyList::toXml(core::Value(core::Value::Dictionary{{"isUserGuideShown", true}})));
+}
 
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            std::string_view variable(*entry);
-            // No display either: these runs are the headless app's.
-            bool left = variable.rfind("STICKERS_HOME=", 0) == 0 ||
-                        variable.rfind("STICKERS_BUNDLE=", 0) == 0 || variable.rfind("DISPLAY=", 0) == 0 ||
-                        variable.rfind("WAYLAND_DISPLAY=", 0) == 0;
-            for (const auto& replacing : extra)
-                left = left || variable.rfind(replacing.substr(0, replacing.find('=') + 1), 0) == 0;
-            if (!left)
-                environment.emplace_back(*entry);
-        }
-        environment.push_back("STICKERS_HOME=" + home);
-        if (!bundle.empty())
-            environment.push_back("STICKERS_BUNDLE=" + bundle);
-        environment.insert(environment.end(), extra.begin(), extra.end());
-        std::vector<char*> envp;
-        for (auto& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string program = STICKERS_BINARY;
-        std::vector<char*> argv{program.data()};
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        m_fd = fds[0];
+// The process's peak resident memory (VmHWM), in bytes.
+std::optional<std::size_t> residentPeak(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
     }
+    return std::nullopt;
+}
 
-    ~RunningApp() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-
-    bool started() const { return m_pid > 0; }
-    const std::string& output() const { return m_output; }
-
-    // Reads the console until the text shows or the console closes.
-    bool waitFor(const std::string& text, std::chrono::seconds limit) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (m_output.find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= deadline || !readSome(deadline))
-                return false;
-        }
-        return true;
-    }
-
-    // Sends the signal and waits for the exit; the wait status, or none when it does not end.
-    std::optional<int> stop(int signal, std::chrono::seconds limit) {
-        kill(m_pid, signal);
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (readSome(deadline)) {
-        } // the console closes as the process ends
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            pid_t done = waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_pid = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
-    }
-
-private:
-    // Answers false once the console has closed or the time is up.
-    bool readSome(std::chrono::steady_clock::time_point deadline) {
-        return readAvailable(m_fd, m_output, deadline);
-    }
-
-    pid_t m_pid = -1;
-    int m_fd = -1;
-    std::string m_output;
-};
+std::size_t occurrences(const std::string& text, const std::string& line) {
+    std::size_t count = 0;
+    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++count;
+    return count;
+}
 
 } // namespace
 
@@ -175,10 +95,7 @@ TEST(StickersBinaryTest, ServersThatNeverAnswerDoNotHoldUpTheExit) {
         hanging.on(path, [&](const httplib::Request&, httplib::Response&) { hanging.hang(); });
     // The shipped bundle, but for its settings.
     testing_support::TempDir bundle;
-    for (auto& entry : std::filesystem::directory_iterator(STICKERS_RESOURCES_DIR)) {
-        if (entry.path().filename() != "Settings.plist")
-            std::filesystem::create_symlink(entry.path(), bundle / entry.path().filename().string());
-    }
+    testing_support::linkShippedBundle(bundle, {"Settings.plist"});
     auto settings =
         core::PropertyList::readDictionary(std::string(STICKERS_RESOURCES_DIR) + "/Settings.plist");
     ASSERT_TRUE(settings);
@@ -218,4 +135,76 @@ TEST(StickersBinaryTest, ServersThatNeverAnswerDoNotHoldUpTheExit) {
     EXPECT_TRUE(WIFEXITED(*status)) << app.output();
     EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
     EXPECT_EQ(app.output(), runningLine + "\n");
+}
+
+// What the bundle gives that the app cannot use is named on the console once each, with why; a
+// 2 GiB sticker (with nothing on disk) is refused before it is read, so it costs no memory.
+TEST(StickersBinaryTest, WhatTheBundleRefusesIsNamedOnceAndAHugeStickerCostsNothing) {
+    testing_support::TempDir bundle, home;
+    std::string packs = bundleWithOwnPacks(bundle);
+    dismissGuide(home);
+    core::Value::Array list;
+    for (const char* name : {"好", "坏", "管道", "大", "../逃"})
+        list.push_back(core::Value::Dictionary{{"name", name}});
+    bundle.write("表情包/info.plist", *core::PropertyList::toXml(core::Value(list)));
+    bundle.mkdir("表情包/好");
+    std::filesystem::copy_file(std::string(STICKERS_RESOURCES_DIR) + "/表情包/笑脸/1.gif",
+                               packs + "/好/1.gif");
+    bundle.write("表情包/坏/1.gif", "GIF89a and nothing else");
+    bundle.mkdir("表情包/管道");
+    ASSERT_EQ(mkfifo((packs + "/管道/1.gif").c_str(), 0600), 0);
+    bundle.write("表情包/大/1.gif", "");
+    std::filesystem::resize_file(packs + "/大/1.gif", std::uintmax_t{2} << 30);
+
+    RunningApp app(home.path(), {}, bundle.path(), {"STICKERS_TRACE_LAUNCH=1"});
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.waitFor("stickers: first frame\n", std::chrono::seconds(60))) << app.output();
+    ASSERT_TRUE(app.waitFor(onlineConfigLine + "\n", std::chrono::seconds(60))) << app.output();
+    auto peak = residentPeak(app.pid());
+    auto status = app.stop(SIGTERM, std::chrono::seconds(60));
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << app.output();
+
+    for (const std::string& line : {
+             "packs: " + packs +
+                 "/info.plist: entries that name no pack folder left out: 1 (the first: entry 4 \"../逃\")",
+             "stickers: " + packs + "/坏/1.gif does not decode as a GIF; left out",
+             "stickers: " + packs + "/管道/1.gif is not a regular file; left out",
+             "stickers: " + packs + "/大/1.gif is larger than the sticker limit of 16777216 bytes; left out",
+         })
+        EXPECT_EQ(occurrences(app.output(), line + "\n"), 1u) << line << "\n" << app.output();
+    EXPECT_EQ(app.output().find("好"), std::string::npos) << "the good pack is not named";
+    ASSERT_TRUE(peak.has_value());
+    EXPECT_LT(*peak, std::size_t{1} << 30) << "peak resident memory";
+}
+
+// A pack list of 100,000 packs is parsed off the main loop, so that SIGTERM at any moment of the
+// launch ends the app within a second (the sanitizer build's leak scan, which is not the app's
+// exit, left out as in the exit test above). Before its signal handling is set up, the process
+// simply dies of the signal.
+TEST(StickersBinaryTest, ALaunchWithAHundredThousandPacksEndsWithinASecondOfSIGTERM) {
+    testing_support::TempDir bundle, home;
+    bundleWithOwnPacks(bundle);
+    dismissGuide(home);
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
+    for (int i = 0; i < 100000; ++i)
+        xml += "\t<dict>\n\t\t<key>name</key>\n\t\t<string>包" + std::to_string(i) + "</string>\n\t</dict>\n";
+    xml += "</array>\n</plist>\n";
+    bundle.write("表情包/info.plist", xml);
+
+    for (int ms : {100, 400, 700, 1000, 1400, 1800, 2400, 3200, 4500}) {
+        SCOPED_TRACE(std::to_string(ms) + " ms into the launch");
+        RunningApp app(home.path(), {}, bundle.path(), {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+        ASSERT_TRUE(app.started());
+        // The moment of the launch the signal comes at.
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        auto before = std::chrono::steady_clock::now();
+        auto status = app.stop(SIGTERM, std::chrono::seconds(60));
+        auto took = std::chrono::steady_clock::now() - before;
+        ASSERT_TRUE(status.has_value()) << "still running after the signal";
+        EXPECT_LT(took, std::chrono::seconds(1));
+        bool diedOfIt = WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM;
+        EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) || (diedOfIt && app.output().empty()))
+            << app.output();
+    }
 }

@@ -24,7 +24,7 @@ protected:
             shipped && shipped->asDictionary() ? *shipped->asDictionary() : core::Value::Dictionary{};
         settings["WeChatInstalled"] = core::Value(true);
         testing_support::writeSettings(bundle, settings);
-        wechat::Peer::reset();
+        wechat::Peer::resetForTesting();
         firstRun();
     }
     ~WholeAppFixture() override { quit(); }

@@ -7,9 +7,9 @@
 #include "platform/services/wechat/Peer.h"
 #include "platform/ui/Screen.h"
 #include "share/TovoShareSDK.h"
+#include "tests/fixtures/ValuePrinter.h"
 #include "tests/share/RecordingShareDelegate.h"
 #include "tests/share/ShareTestEnvironment.h"
-#include "tests/fixtures/ValuePrinter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -179,6 +179,6 @@ TEST(AppURLSchemes, TheInformationPropertyListNamesTheChatAppsReturningSchemes) 
         auto scheme = net::URL::withString(text)->scheme();
         EXPECT_NE(std::find(schemes.begin(), schemes.end(), scheme), schemes.end()) << text;
     }
-    wechat::Peer::reset();
-    qq::Peer::reset();
+    wechat::Peer::resetForTesting();
+    qq::Peer::resetForTesting();
 }

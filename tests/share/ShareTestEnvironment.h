@@ -17,8 +17,8 @@ protected:
 
     static void startFresh() {
         TovoShareSDK::destroyed();
-        qq::Peer::reset();
-        wechat::Peer::reset();
+        qq::Peer::resetForTesting();
+        wechat::Peer::resetForTesting();
         ui::Screen::main().reset();
     }
     static net::URL url(const std::optional<std::string>& text) {

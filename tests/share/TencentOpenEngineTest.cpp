@@ -6,9 +6,9 @@
 #include "platform/services/qq/Api.h"
 #include "platform/services/qq/Peer.h"
 #include "share/ShareNotice.h"
-#include "tests/share/RecordingEngineDelegate.h"
 #include "tests/fixtures/TestEnvironment.h"
 #include "tests/fixtures/ValuePrinter.h"
+#include "tests/share/RecordingEngineDelegate.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -22,12 +22,12 @@ namespace {
 class TencentOpenEngineTest : public testing_support::TestEnvironment {
 protected:
     TencentOpenEngineTest() {
-        Peer::reset();
+        Peer::resetForTesting();
         Peer::setQQInstalled(true);
         engine = TencentOpenEngine::initWithAppKey_appSecret_redirectURI(appId, std::nullopt, std::nullopt);
         engine->setDelegate(delegate);
     }
-    ~TencentOpenEngineTest() override { Peer::reset(); }
+    ~TencentOpenEngineTest() override { Peer::resetForTesting(); }
 
     static net::URL url(const std::optional<std::string>& text) {
         return *net::URL::withString(text.value());

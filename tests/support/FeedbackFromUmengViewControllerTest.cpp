@@ -233,6 +233,22 @@ TEST_F(FeedbackScreenTest, SendingPostsTheTextClearsTheFieldAndShowsTheNewRowAtT
     EXPECT_EQ(cell(21)->messageLabel()->text(), "last");
 }
 
+// The return key in the field sends as the send button does, and the field goes on editing.
+TEST_F(FeedbackScreenTest, ReturnInTheFieldSends) {
+    show();
+    auto field = screen->inputBar()->textField();
+    testing_support::tap(*field);
+    ASSERT_TRUE(field->isEditing());
+    field->insertText("回车发送 ");
+    field->insertReturn();
+    auto& entries = FeedbackClient::shared().conversation();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(*entries[0].find("content"), Value("回车发送"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(rows(), 1u);
+}
+
 TEST_F(FeedbackScreenTest, TheCameraActionEndsEditingAndShowsThePhotoSheet) {
     writeConversation(conversation);
     show();

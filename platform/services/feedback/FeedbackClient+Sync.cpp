@@ -37,7 +37,6 @@ struct FeedbackClient::SyncResult {
 namespace {
 
 constexpr std::size_t maxRepliesBytes = 4 * 1024 * 1024;
-constexpr std::size_t maxPictureBytes = 16 * 1024 * 1024;
 
 struct SyncJob {
     std::string server;
@@ -116,14 +115,16 @@ Value::Dictionary messageFields(const Value::Dictionary& entry, const std::strin
 bool sendEntry(Exchange& exchange, const SyncJob& job, const Value::Dictionary& entry) {
     auto* picture = stringAt(entry, "pic_id");
     if (picture && FeedbackClient::isIdentifier(*picture)) {
-        if (auto bytes = core::FileManager::readFile(job.picturesFolder + "/" + *picture))
+        if (auto bytes = core::FileManager::readFile(job.picturesFolder + "/" + *picture,
+                                                     FeedbackClient::maxPictureBytes))
             if (!exchange.perform("POST", "/feedback/pictures/" + *picture, *bytes,
                                   "application/octet-stream"))
                 return false;
     }
     auto* voice = stringAt(entry, "audio_id");
     if (voice && FeedbackClient::isIdentifier(*voice)) {
-        if (auto bytes = core::FileManager::readFile(job.voicesFolder + "/" + *voice + ".opus"))
+        if (auto bytes = core::FileManager::readFile(job.voicesFolder + "/" + *voice + ".opus",
+                                                     FeedbackClient::maxVoiceBytes))
             if (!exchange.perform("POST", "/feedback/voices/" + *voice, *bytes, "audio/ogg"))
                 return false;
     }
@@ -242,7 +243,7 @@ void FeedbackClient::synchronize() {
                     core::Data bytes;
                     if (!FeedbackClient::isIdentifier(picture) || core::FileManager::fileExists(path) ||
                         !exchange.perform("GET", "/feedback/pictures/" + picture, {}, nullptr, &bytes,
-                                          maxPictureBytes))
+                                          FeedbackClient::maxPictureBytes))
                         continue;
                     if (!bytes.empty() && !job.isCancelled() &&
                         core::FileManager::writeAtomically(path, bytes))

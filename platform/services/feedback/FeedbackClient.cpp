@@ -83,7 +83,7 @@ void FeedbackClient::load() {
     std::string path = folder() + "/conversation.plist";
     if (!core::FileManager::fileExists(path))
         return;
-    auto root = core::PropertyList::readFile(path);
+    auto root = core::PropertyList::readFile(path, maxConversationBytes);
     bool whole = root && root->isArray();
     if (whole) {
         for (auto& entry : *root->asArray()) {
@@ -155,7 +155,7 @@ bool FeedbackClient::postPicture(const core::Data& picture) {
 std::optional<core::Data> FeedbackClient::pictureForIdentifier(std::string_view identifier) {
     if (!isIdentifier(identifier))
         return std::nullopt;
-    return core::FileManager::readFile(picturesFolder() + "/" + std::string(identifier));
+    return core::FileManager::readFile(picturesFolder() + "/" + std::string(identifier), maxPictureBytes);
 }
 
 std::optional<std::string> FeedbackClient::voicePathForIdentifier(std::string_view identifier) {
@@ -171,7 +171,7 @@ std::string FeedbackClient::userId() {
     if (!m_userId.empty())
         return m_userId;
     std::string path = folder() + "/identity.plist";
-    if (auto identity = core::PropertyList::readDictionary(path)) {
+    if (auto identity = core::PropertyList::readDictionary(path, 64 << 10)) {
         auto it = identity->find("user_id");
         if (it != identity->end() && it->second.asString() && isIdentifier(*it->second.asString()))
             m_userId = *it->second.asString();

@@ -28,6 +28,11 @@ class FeedbackClient {
 public:
     static constexpr const char* serverSetting = "FeedbackServer";
     static constexpr int voiceSampleRate = 16000;
+    // What the client takes of a picture, a voice message or its conversation on disk or from the
+    // server.
+    static constexpr std::size_t maxPictureBytes = std::size_t{16} << 20;
+    static constexpr std::size_t maxVoiceBytes = std::size_t{16} << 20;
+    static constexpr std::size_t maxConversationBytes = std::size_t{16} << 20;
 
     static FeedbackClient& shared();
 

@@ -19,11 +19,13 @@ std::uint32_t le32(const std::uint8_t* p) {
 
 constexpr std::uint16_t formatPcm = 1;
 constexpr std::uint16_t formatExtensible = 0xFFFE;
+// A recorded voice message: 32 KB a second, so about a quarter of an hour.
+constexpr std::size_t maxFileBytes = std::size_t{32} << 20;
 
 } // namespace
 
 std::optional<std::vector<std::int16_t>> WavFile::readMono16k(const std::string& path) {
-    auto bytes = core::FileManager::readFile(path);
+    auto bytes = core::FileManager::readFile(path, maxFileBytes);
     if (!bytes)
         return std::nullopt;
     return parseMono16k(*bytes);

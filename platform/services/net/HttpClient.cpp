@@ -5,7 +5,9 @@
 #include <cmath>
 #include <curl/curl.h>
 #include <limits>
+#include <memory>
 #include <new>
+#include <string>
 
 namespace net {
 
@@ -84,6 +86,159 @@ long milliseconds(double seconds) {
     return std::max(1L, static_cast<long>(ms));
 }
 
+struct EasyCleanup {
+    void operator()(CURL* easy) const noexcept { curl_easy_cleanup(easy); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
+};
+struct HeaderListFree {
+    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
+using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
+
+// The easy handle inside the multi one; libcurl wants it taken out again before either handle is
+// cleaned up.
+class Attachment {
+public:
+    Attachment(CURLM* multi, CURL* easy)
+        : m_multi(multi), m_easy(easy), m_result(curl_multi_add_handle(multi, easy)) {}
+    ~Attachment() {
+        if (m_result == CURLM_OK)
+            curl_multi_remove_handle(m_multi, m_easy);
+    }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+    CURLMcode result() const { return m_result; }
+
+private:
+    CURLM* m_multi;
+    CURL* m_easy;
+    CURLMcode m_result;
+};
+
+// The request's header lines; null when memory ran out on the way (a failed append leaves the
+// list as it was, and dropping a header the caller asked for is no option).
+HeaderList headerList(const HttpRequest& request) {
+    HeaderList list;
+    auto append = [&list](const std::string& line) {
+        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        if (!longer)
+            return false;
+        // The same list when it had entries; release first so that reset does not free it.
+        (void)list.release();
+        list.reset(longer);
+        return true;
+    };
+    for (auto& [name, value] : request.headers)
+        if (!append(name + ": " + value))
+            return nullptr;
+    // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
+    if (!append("Expect:"))
+        return nullptr;
+    return list;
+}
+
+void setTimeouts(CURL* easy, double timeoutSeconds) {
+    long timeout = milliseconds(timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout == 0 ? 30000L : std::min(timeout, 30000L));
+}
+
+void setMethodAndBody(CURL* easy, const HttpRequest& request) {
+    if (request.method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        return;
+    }
+    if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    if (request.method != "POST")
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    // An empty body must still be a buffer: a null one makes libcurl read standard input.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                     request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.bytes()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+}
+
+void configure(CURL* easy, const HttpRequest& request, curl_slist* headers, Transfer& transfer) {
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    if (transfer.cancelFlag) {
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    }
+    setTimeouts(easy, request.timeoutSeconds);
+    setMethodAndBody(easy, request);
+}
+
+// How the multi loop ended.
+struct Outcome {
+    CURLcode result = CURLE_OK;
+    const char* multiFailure = nullptr;
+    bool cancelled = false;
+};
+
+CURLcode finishedResult(CURLM* multi) {
+    CURLcode result = CURLE_OK;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE)
+            result = message->data.result;
+    return result;
+}
+
+// The multi interface rather than curl_easy_perform: its wait for the socket is ours to bound,
+// so a cancelled exchange ends within pollMilliseconds even while the server is silent.
+Outcome run(CURLM* multi, const Transfer& transfer) {
+    while (true) {
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi, &running);
+        if (mc == CURLM_OK && running == 0)
+            return {.result = finishedResult(multi)};
+        if (mc == CURLM_OK && transfer.isCancelled())
+            return {.cancelled = true};
+        if (mc == CURLM_OK)
+            mc = curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
+        if (mc != CURLM_OK)
+            return {.multiFailure = curl_multi_strerror(mc)};
+    }
+}
+
+HttpResponse responseFor(const Outcome& outcome, CURL* easy, Transfer& transfer) {
+    HttpResponse response;
+    if (outcome.cancelled || outcome.result == CURLE_ABORTED_BY_CALLBACK) {
+        response.cancelled = true;
+        response.error = "cancelled";
+    } else if (outcome.multiFailure) {
+        response.error = outcome.multiFailure;
+    } else if (outcome.result == CURLE_OK) {
+        response.ok = true;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+    } else {
+        response.timedOut = outcome.result == CURLE_OPERATION_TIMEDOUT;
+        response.tooLarge = transfer.tooLarge;
+        response.error = transfer.tooLarge  ? "response too large"
+                         : transfer.failure ? transfer.failure
+                                            : curl_easy_strerror(outcome.result);
+    }
+    response.headers = std::move(transfer.headers);
+    response.body = core::Data(std::move(transfer.body));
+    return response;
+}
+
 // libcurl's global set-up belongs at the program's start, before other threads run, and OpenSSL
 // ties what it allocates there to the calling thread: made on a worker, it was lost with the
 // worker (a leak the sanitizer reports when the app ends with a transfer under way). So it runs
@@ -93,107 +248,25 @@ const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 } // namespace
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
-    HttpResponse response;
-    CURL* curl = curlReady ? curl_easy_init() : nullptr;
-    CURLM* multi = curlReady ? curl_multi_init() : nullptr;
-    if (!curl || !multi) {
-        if (curl)
-            curl_easy_cleanup(curl);
-        if (multi)
-            curl_multi_cleanup(multi);
-        response.error = "cannot start a transfer";
-        return response;
-    }
+    // Destroyed in reverse: the easy handle leaves the multi one, then both go, then what the
+    // easy handle pointed at (the header lines, the callbacks' transfer).
     Transfer transfer;
     transfer.limit = request.maxResponseBytes;
     transfer.cancelFlag = request.cancelFlag.get();
-    curl_slist* headers = nullptr;
-    for (auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
-    // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
-    headers = curl_slist_append(headers, "Expect:");
-
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    if (transfer.cancelFlag) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    HeaderList headers = headerList(request);
+    MultiHandle multi(curlReady ? curl_multi_init() : nullptr);
+    EasyHandle easy(curlReady ? curl_easy_init() : nullptr);
+    if (!headers || !multi || !easy) {
+        HttpResponse response;
+        response.error = "cannot start a transfer";
+        return response;
     }
-    long timeout = milliseconds(request.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout == 0 ? 30000L : std::min(timeout, 30000L));
-    if (request.method == "GET") {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    } else if (request.method == "HEAD") {
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    } else {
-        if (request.method != "POST")
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        // An empty body must still be a buffer: a null one makes libcurl read standard input.
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS,
-                         request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.bytes()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    }
-
-    // The multi interface rather than curl_easy_perform: its wait for the socket is ours to
-    // bound, so a cancelled exchange ends within pollMilliseconds even while the server is silent.
-    curl_multi_add_handle(multi, curl);
-    CURLcode rc = CURLE_OK;
-    const char* multiFailure = nullptr;
-    bool cancelled = false;
-    while (true) {
-        int running = 0;
-        CURLMcode mc = curl_multi_perform(multi, &running);
-        if (mc == CURLM_OK && running == 0) {
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-                if (message->msg == CURLMSG_DONE)
-                    rc = message->data.result;
-            }
-            break;
-        }
-        if (mc == CURLM_OK && transfer.isCancelled()) {
-            cancelled = true;
-            break;
-        }
-        if (mc == CURLM_OK)
-            mc = curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
-        if (mc != CURLM_OK) {
-            multiFailure = curl_multi_strerror(mc);
-            break;
-        }
-    }
-
-    if (cancelled || rc == CURLE_ABORTED_BY_CALLBACK) {
-        response.cancelled = true;
-        response.error = "cancelled";
-    } else if (multiFailure) {
-        response.error = multiFailure;
-    } else if (rc == CURLE_OK) {
-        response.ok = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    } else {
-        response.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
-        response.tooLarge = transfer.tooLarge;
-        response.error = transfer.tooLarge  ? "response too large"
-                         : transfer.failure ? transfer.failure
-                                            : curl_easy_strerror(rc);
-    }
-    response.headers = std::move(transfer.headers);
-    response.body = core::Data(std::move(transfer.body));
-    curl_multi_remove_handle(multi, curl);
-    curl_easy_cleanup(curl);
-    curl_multi_cleanup(multi);
-    curl_slist_free_all(headers);
-    return response;
+    configure(easy.get(), request, headers.get(), transfer);
+    Attachment attachment(multi.get(), easy.get());
+    Outcome outcome = attachment.result() == CURLM_OK
+                          ? run(multi.get(), transfer)
+                          : Outcome{.multiFailure = curl_multi_strerror(attachment.result())};
+    return responseFor(outcome, easy.get(), transfer);
 }
 
 } // namespace net

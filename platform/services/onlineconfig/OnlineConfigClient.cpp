@@ -16,6 +16,9 @@ using core::Value;
 
 namespace {
 
+// A few parameters, as the server sent them.
+constexpr std::size_t storeFileLimit = std::size_t{1} << 20;
+
 // Parameters are a handful of short strings; anything bigger is not an answer of ours.
 constexpr std::size_t maxAnswerBytes = 1024 * 1024;
 
@@ -142,7 +145,7 @@ const std::string& OnlineConfigClient::storePath() {
 const std::optional<Value::Dictionary>& OnlineConfigClient::parameters() {
     if (!m_loaded) {
         // A broken file reads as nothing stored; the next download replaces it.
-        m_parameters = core::PropertyList::readDictionary(storePath());
+        m_parameters = core::PropertyList::readDictionary(storePath(), storeFileLimit);
         m_loaded = true;
     }
     return m_parameters;

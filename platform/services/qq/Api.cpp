@@ -17,7 +17,7 @@ std::int32_t send(Peer::Destination destination, const SendMessageRequest& reque
         state.nextResultCode.reset();
     } else if (!state.appId) {
         code = Api::AppNotRegistered;
-    } else if (!state.isQQInstalled()) {
+    } else if (!state.isInstalled()) {
         // QZone messages travel through the QQ app too.
         code = Api::NotInstalled;
     } else if (destination == Peer::Destination::QZone &&

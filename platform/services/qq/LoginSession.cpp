@@ -107,7 +107,7 @@ bool LoginSession::handleUrl(const net::URL& url) {
 }
 
 bool LoginSession::isQQInstalled() {
-    return PeerState::shared().isQQInstalled();
+    return PeerState::shared().isInstalled();
 }
 bool LoginSession::isQZoneInstalled() {
     return PeerState::shared().qzoneInstalled;

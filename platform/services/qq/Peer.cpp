@@ -1,18 +1,12 @@
 #include "platform/services/qq/Peer.h"
 
 #include "platform/core/History.h"
-#include "platform/core/Outbox.h"
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
 #include "platform/core/Strings.h"
-#include "platform/gfx/Image.h"
 #include "platform/services/net/URL.h"
 #include "platform/services/qq/Api.h"
 #include "platform/services/qq/PeerState.h"
-#include "platform/ui/Application.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 
 namespace qq {
@@ -64,29 +58,18 @@ std::string_view kindName(const SendMessageRequest& request) {
     return "news";
 }
 
-// What the outbox entry says about a message: no text of it, only its shape.
-core::Value::Dictionary describe(const Peer::Delivery& delivery, const std::optional<core::Data>& content) {
-    using namespace std::chrono;
-    core::Value::Dictionary description{
-        {"kind", std::string(kindName(delivery.request))},
-        {"scene", delivery.destination == Peer::Destination::QZone ? "qzone" : "qq"},
-        {"time", core::Date{duration<double>(system_clock::now().time_since_epoch()).count()}},
-    };
-    std::optional<core::Data> preview;
-    if (auto* image = std::get_if<ImageObject>(&delivery.request.content))
-        preview = image->previewData;
-    else if (auto* media = std::get_if<MediaObject>(&delivery.request.content))
-        preview = media->previewData;
-    if (content) {
-        description.emplace("byteCount", content->size());
-        if (auto decoded = gfx::Image::withData(*content)) {
-            description.emplace("pixelWidth", decoded->pixelWidth());
-            description.emplace("pixelHeight", decoded->pixelHeight());
-        }
+chatpeer::ChatAppPeer::MessageShape shapeOf(const Peer::Delivery& delivery) {
+    chatpeer::ChatAppPeer::MessageShape shape;
+    shape.kind = kindName(delivery.request);
+    shape.scene = delivery.destination == Peer::Destination::QZone ? "qzone" : "qq";
+    if (auto* image = std::get_if<ImageObject>(&delivery.request.content)) {
+        shape.content = image->data;
+        shape.thumbnailByteCount = image->previewData.size();
+    } else if (auto* media = std::get_if<MediaObject>(&delivery.request.content);
+               media && media->previewData) {
+        shape.thumbnailByteCount = media->previewData->size();
     }
-    if (preview)
-        description.emplace("thumbnailByteCount", preview->size());
-    return description;
+    return shape;
 }
 
 } // namespace
@@ -96,25 +79,13 @@ PeerState& PeerState::shared() {
     return state;
 }
 
-bool PeerState::standsInForInstalledApp() {
-    return core::Settings::boolean("QQInstalled").value_or(false);
-}
-
 void PeerState::takeDelivery(Peer::Delivery delivery) {
     bool taken = delivery.resultCode == Api::Sent;
-    bool standIn = taken && standsInForInstalledApp();
-    if (standIn) {
-        std::optional<core::Data> content;
-        if (auto* image = std::get_if<ImageObject>(&delivery.request.content))
-            content = image->data;
-        core::Outbox::addEntry(Peer::outboxName, describe(delivery, content), content);
-    }
+    if (taken)
+        keep(shapeOf(delivery));
     core::appendKeepingLast(outbox, std::move(delivery), Peer::recordLimit);
-    if (!taken)
-        return;
-    ui::Application::sharedApplication().yieldToAnotherApp();
-    if (auto url = Peer::sendReplyUrl(); url && standIn)
-        core::RunLoop::main().schedule(Peer::returnDelay, [url = *url] { Peer::returnToApp(url); });
+    if (taken)
+        comeForward(Peer::sendReplyUrl());
 }
 
 bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
@@ -127,17 +98,16 @@ bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
     return ours && core::Strings::lowercase(*url.host()) == host;
 }
 
-void Peer::reset() {
+void Peer::resetForTesting() {
     PeerState::shared() = PeerState();
 }
 
 bool Peer::returnToApp(std::string_view url) {
-    return ui::Application::sharedApplication().receiveURL(
-        url, {{ui::ApplicationOpenURLOptionsSourceApplicationKey, bundleIdentifier}});
+    return PeerState::shared().returnToApp(url);
 }
 
 void Peer::setQQInstalled(bool installed) {
-    PeerState::shared().qqInstalled = installed;
+    PeerState::shared().installed = installed;
 }
 void Peer::setQZoneInstalled(bool installed) {
     PeerState::shared().qzoneInstalled = installed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/chatpeer/ChatAppPeer.h"
 #include "platform/services/qq/ApiResponse.h"
 #include "platform/services/qq/SendMessageRequest.h"
 
@@ -21,16 +22,15 @@ namespace qq {
 // app back through the application's entry for URLs from outside.
 //
 // In the running app the "QQInstalled" setting decides whether QQ counts as installed (off when
-// absent: no QQ can take a message on this machine). Switched on, QQ keeps every message it
-// takes in the home's Outbox/QQ folder (the bytes and a description: kind, scene, sizes,
-// thumbnail length, time) and returns to the app after returnDelay with its verdict, success.
+// absent). Switched on, QQ keeps every message it takes in the home's Outbox/QQ folder and
+// returns to the app after returnDelay with its verdict, success (chatpeer::ChatAppPeer).
 class Peer {
 public:
     static constexpr const char* bundleIdentifier = "com.tencent.mqq";
     static constexpr const char* outboxName = "QQ";
-    static constexpr double returnDelay = 1.0;
+    static constexpr double returnDelay = chatpeer::ChatAppPeer::returnDelay;
     // The outbox keeps the latest this many sends.
-    static constexpr std::size_t recordLimit = 100;
+    static constexpr std::size_t recordLimit = chatpeer::ChatAppPeer::recordLimit;
 
     enum class Destination { QQ, QZone };
     struct Delivery {
@@ -45,7 +45,7 @@ public:
 
     // Back to the start: QQ installed as the settings say, nothing else; nothing registered, nothing
     // sent.
-    static void reset();
+    static void resetForTesting();
 
     static void setQQInstalled(bool installed);
     static void setQZoneInstalled(bool installed);

@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +52,8 @@ std::vector<EventRecord> parseRecords(std::string_view text) {
 }
 
 std::vector<EventRecord> readRecords(const std::string& path, std::size_t from = 0) {
-    auto data = core::FileManager::readFile(path);
+    // A store is kept within maxStoreBytes; one left over it is trimmed when next opened.
+    auto data = core::FileManager::readFile(path, 2 * StatisticsClient::maxStoreBytes);
     if (!data || from >= data->size())
         return {};
     return parseRecords(data->view().substr(from));
@@ -59,9 +63,45 @@ std::string progressPath(const std::string& outbox) {
     return outbox + ".sent";
 }
 
+std::string identityPath(const std::string& outbox) {
+    return outbox + ".id";
+}
+
+bool isIdentity(std::string_view text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The outbox's identity: read from beside it, or made and kept there before any piece goes, so
+// that a resend after the process ended carries the same one. None when it cannot be kept.
+std::optional<std::string> outboxIdentity(const std::string& outbox) {
+    if (auto kept = core::FileManager::readFile(identityPath(outbox)); kept && isIdentity(kept->view()))
+        return std::string(kept->view());
+    std::uint8_t bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        got += static_cast<std::size_t>(n);
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string identity;
+    for (auto b : bytes) {
+        identity += digits[b >> 4];
+        identity += digits[b & 15];
+    }
+    if (!core::FileManager::writeAtomically(identityPath(outbox), identity.data(), identity.size()))
+        return std::nullopt;
+    return identity;
+}
+
 // How many bytes of the outbox the server has taken (0 when nothing was noted).
 std::size_t sentBytes(const std::string& outbox) {
-    auto data = core::FileManager::readFile(progressPath(outbox));
+    auto data = core::FileManager::readFile(progressPath(outbox), 15);
     if (!data || data->empty() || data->size() > 15)
         return 0;
     std::size_t n = 0;
@@ -119,7 +159,8 @@ std::optional<Piece> readPiece(int fd, std::size_t offset, std::size_t limit) {
     }
 }
 
-net::HttpResponse post(const std::string& server, const std::vector<EventRecord>& records, double timeout,
+net::HttpResponse post(const std::string& server, const std::string& identity,
+                       const std::vector<EventRecord>& records, double timeout,
                        const core::BackgroundTask::CancelFlag& cancelled) {
     core::Value::Array events;
     for (auto& r : records)
@@ -132,8 +173,10 @@ net::HttpResponse post(const std::string& server, const std::vector<EventRecord>
     request.url += "/events";
     request.method = "POST";
     request.headers.emplace_back("Content-Type", "application/json");
+    request.headers.emplace_back("Idempotency-Key", identity);
     request.body = core::Data::fromString(
-        core::Json::write(core::Value::Dictionary{{"events", std::move(events)}}).value_or("{}"));
+        core::Json::write(core::Value::Dictionary{{"id", identity}, {"events", std::move(events)}})
+            .value_or("{}"));
     request.timeoutSeconds = timeout;
     request.cancelFlag = cancelled;
     request.maxResponseBytes = 64 * 1024;
@@ -148,7 +191,7 @@ bool refusedForGood(long status) {
 } // namespace
 
 struct StatisticsClient::BatchResult {
-    bool complete = false; // every piece went (or was refused for good): the outbox can go
+    bool complete = false; // every piece went (or was refused for good): the outbox is gone
     std::size_t sent = 0;
     std::size_t dropped = 0;
     std::string refusal; // why the dropped pieces were refused
@@ -156,13 +199,48 @@ struct StatisticsClient::BatchResult {
     std::string error;
 };
 
+// What the client and its worker share about the piece under way, so that the exit can wait for
+// an answer already on its way and no new piece starts meanwhile.
+struct StatisticsClient::Exchange {
+    std::mutex mutex;
+    std::condition_variable settled;
+    bool sending = false;
+    bool finishing = false;
+
+    // Answers false once the exit has begun: no piece starts after that.
+    bool begin() {
+        std::lock_guard lock(mutex);
+        sending = !finishing;
+        return sending;
+    }
+    void end() {
+        {
+            std::lock_guard lock(mutex);
+            sending = false;
+        }
+        settled.notify_all();
+    }
+    void finish(double seconds) {
+        std::unique_lock lock(mutex);
+        finishing = true;
+        settled.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !sending; });
+    }
+};
+
 StatisticsClient::BatchResult StatisticsClient::sendBatch(const std::string& server,
                                                           const std::string& outbox, double timeout,
-                                                          const core::BackgroundTask::CancelFlag& cancelled) {
+                                                          const core::BackgroundTask::CancelFlag& cancelled,
+                                                          Exchange& exchange) {
     BatchResult result;
     int fd = ::open(outbox.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         result.complete = !core::FileManager::fileExists(outbox);
+        return result;
+    }
+    auto identity = outboxIdentity(outbox);
+    if (!identity) {
+        ::close(fd);
+        result.error = "the batch's identity cannot be kept";
         return result;
     }
     std::size_t offset = sentBytes(outbox);
@@ -175,7 +253,10 @@ StatisticsClient::BatchResult StatisticsClient::sendBatch(const std::string& ser
             break;
         }
         if (!piece->records.empty()) {
-            auto response = post(server, piece->records, timeout, cancelled);
+            if (!exchange.begin())
+                break;
+            std::string key = *identity + "-" + std::to_string(offset) + "-" + std::to_string(piece->next);
+            auto response = post(server, key, piece->records, timeout, cancelled);
             if (response.ok && response.status >= 200 && response.status <= 299) {
                 result.sent += piece->records.size();
             } else if (response.ok && refusedForGood(response.status)) {
@@ -192,11 +273,19 @@ StatisticsClient::BatchResult StatisticsClient::sendBatch(const std::string& ser
             break;
         }
         offset = piece->next;
-        // Noted at once, so a sending cut short after this piece never sends it again.
+        // Noted at once, so a sending cut short after this piece resumes after it.
         std::string noted = std::to_string(offset);
         core::FileManager::writeAtomically(progressPath(outbox), noted.data(), noted.size());
+        exchange.end();
     }
+    exchange.end();
     ::close(fd);
+    // Removed here rather than on the main loop, which may already have ended at exit.
+    if (result.complete) {
+        core::FileManager::removeItem(outbox);
+        core::FileManager::removeItem(progressPath(outbox));
+        core::FileManager::removeItem(identityPath(outbox));
+    }
     return result;
 }
 
@@ -205,19 +294,6 @@ namespace {
 double secondsSince1970() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -232,8 +308,14 @@ StatisticsClient& StatisticsClient::shared() {
 StatisticsClient::StatisticsClient() = default;
 
 StatisticsClient::~StatisticsClient() {
-    // A batch under way is abandoned: its outbox stays on disk and goes at the next sending.
+    // The process is ending. Once the server has taken a piece, noting it spares the next launch
+    // a resend, so an answer already on its way gets a short wait; then the batch is abandoned
+    // and what was not noted goes at the next sending (the server knows it by its identity).
+    if (m_exchange && m_worker.isRunning())
+        m_exchange->finish(exitWaitSeconds);
     m_worker.cancel();
+    if (!m_pending.empty())
+        writePending();
     closeStore();
 }
 
@@ -250,7 +332,7 @@ void StatisticsClient::startWithAppKey(const std::string& appKey, ReportPolicy p
 }
 
 void StatisticsClient::event(std::string_view name) {
-    if (name.empty() || !openStore())
+    if (name.empty())
         return;
     std::string record = core::Json::write(core::Value::Dictionary{{"name", name},
                                                                    {"time", secondsSince1970()},
@@ -263,21 +345,48 @@ void StatisticsClient::event(std::string_view name) {
             core::log("statistics: event name too long to record (%zu bytes)", name.size());
         return;
     }
-    // Trimming drops a torn record at the end, and with it the need for a fresh line.
-    bool fits = m_storeBytes + record.size() + 1 <= maxStoreBytes || trimStore(record.size() + 1);
-    std::string line = m_needsNewline ? "\n" + record : record;
-    // One write per record: between trims the store only grows at its end.
-    if (!fits || !writeAll(m_fd, line)) {
-        // Reopening checks again whether the store ends mid-record.
-        closeStore();
-        if (m_logEnabled)
-            core::log("statistics: could not record event %@", std::string(name));
-        return;
+    m_pending += record;
+    if (m_pending.size() > maxPendingBytes) {
+        // The oldest whole records give way, as in the store itself.
+        auto from = m_pending.find('\n', m_pending.size() - maxPendingBytes - 1);
+        m_pending.erase(0, from + 1);
     }
-    m_needsNewline = false;
-    m_storeBytes += line.size();
-    if (m_logEnabled)
+    if (writePending() && m_logEnabled)
         core::log("statistics: event %@", std::string(name));
+}
+
+bool StatisticsClient::writePending() {
+    int error = 0;
+    if (!openStore()) {
+        error = errno;
+        return m_storeLog.noteWrite(false, logPath(), error);
+    }
+    // Trimming drops a torn record at the end, and with it the need for a fresh line.
+    bool fits = m_storeBytes + m_pending.size() + 1 <= maxStoreBytes || trimStore(m_pending.size() + 1);
+    std::string afterTornRecord;
+    std::string_view lines = m_pending;
+    if (m_needsNewline) {
+        afterTornRecord = "\n" + m_pending;
+        lines = afterTornRecord;
+    }
+    // One write: between trims the store only grows at its end.
+    std::size_t written = fits ? core::FileManager::writeAll(m_fd, lines.data(), lines.size()) : 0;
+    if (fits && written == lines.size()) {
+        m_pending.clear();
+        m_needsNewline = false;
+        m_storeBytes += written;
+        m_storeLog.noteWritten();
+        return true;
+    }
+    error = errno;
+    // The whole records that went are kept; a torn one goes again on a fresh line (reopening
+    // looks at how the store ends).
+    std::size_t prefix = lines.size() - m_pending.size();
+    std::size_t lastNewline = written > 0 ? lines.rfind('\n', written - 1) : std::string_view::npos;
+    if (lastNewline != std::string_view::npos && lastNewline + 1 > prefix)
+        m_pending.erase(0, lastNewline + 1 - prefix);
+    closeStore();
+    return m_storeLog.noteWrite(false, logPath(), error);
 }
 
 const std::string& StatisticsClient::folder() {
@@ -378,23 +487,25 @@ void StatisticsClient::sendPendingEvents() {
         if (!core::FileManager::fileExists(log))
             return;
         closeStore();
-        // What was noted of an earlier outbox says nothing of this one.
+        // What was noted of an earlier outbox, and its identity, say nothing of this one: a piece
+        // of it known by the old identity would be dropped as one the server holds.
         core::FileManager::removeItem(progressPath(outbox));
-        if (std::rename(log.c_str(), outbox.c_str()) != 0)
+        core::FileManager::removeItem(identityPath(outbox));
+        if (core::FileManager::fileExists(identityPath(outbox)) ||
+            std::rename(log.c_str(), outbox.c_str()) != 0)
             return;
     }
+    auto exchange = std::make_shared<Exchange>();
+    m_exchange = exchange;
     m_worker.start(
-        [server = *server, outbox, timeout = m_timeout](const core::BackgroundTask::CancelFlag& cancelled) {
-            return sendBatch(server, outbox, timeout, cancelled);
+        [server = *server, outbox, timeout = m_timeout,
+         exchange](const core::BackgroundTask::CancelFlag& cancelled) {
+            return sendBatch(server, outbox, timeout, cancelled, *exchange);
         },
         [this](auto result) { finishSending(result); });
 }
 
 void StatisticsClient::finishSending(const BatchResult& result) {
-    if (result.complete) {
-        core::FileManager::removeItem(outboxPath());
-        core::FileManager::removeItem(progressPath(outboxPath()));
-    }
     // Events thrown away are worth a line whether or not logging is on.
     if (result.dropped > 0)
         core::log("statistics: the server refused %zu events for good (%s); they are dropped", result.dropped,
@@ -409,7 +520,10 @@ void StatisticsClient::finishSending(const BatchResult& result) {
 
 void StatisticsClient::reset() {
     m_worker.cancel();
+    m_exchange.reset();
     closeStore();
+    m_pending.clear();
+    m_storeLog.reset();
     m_timeout = 20;
     m_started = false;
     m_logEnabled = false;

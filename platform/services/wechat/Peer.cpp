@@ -1,16 +1,10 @@
 #include "platform/services/wechat/Peer.h"
 
 #include "platform/core/History.h"
-#include "platform/core/Outbox.h"
-#include "platform/core/RunLoop.h"
-#include "platform/core/Settings.h"
 #include "platform/core/Strings.h"
-#include "platform/gfx/Image.h"
 #include "platform/services/net/URL.h"
 #include "platform/services/wechat/PeerState.h"
-#include "platform/ui/Application.h"
 
-#include <chrono>
 #include <type_traits>
 
 namespace wechat {
@@ -26,7 +20,7 @@ std::optional<std::string> appUrl(std::string_view hostAndQuery) {
 
 void appendParameter(std::string& query, std::string_view name, const std::optional<std::string>& value) {
     if (value)
-        query += "&" + std::string(name) + "=" + net::URL::percentEncoded(*value);
+        query.append("&").append(name).append("=").append(net::URL::percentEncoded(*value));
 }
 
 std::optional<std::string> replyUrl(std::string_view type, std::int32_t code,
@@ -66,25 +60,14 @@ std::optional<core::Data> contentOf(const SendMessageRequest& request) {
     return std::nullopt;
 }
 
-// What the outbox entry says about a message: no text of it, only its shape.
-core::Value::Dictionary describe(const SendMessageRequest& request,
-                                 const std::optional<core::Data>& content) {
-    using namespace std::chrono;
-    core::Value::Dictionary description{
-        {"kind", std::string(kindName(request))},
-        {"scene", request.scene == SendMessageRequest::timelineScene ? "timeline" : "session"},
-        {"time", core::Date{duration<double>(system_clock::now().time_since_epoch()).count()}},
-    };
-    if (content) {
-        description.emplace("byteCount", content->size());
-        if (auto image = gfx::Image::withData(*content)) {
-            description.emplace("pixelWidth", image->pixelWidth());
-            description.emplace("pixelHeight", image->pixelHeight());
-        }
-    }
+chatpeer::ChatAppPeer::MessageShape shapeOf(const SendMessageRequest& request) {
+    chatpeer::ChatAppPeer::MessageShape shape;
+    shape.kind = kindName(request);
+    shape.scene = request.scene == SendMessageRequest::timelineScene ? "timeline" : "session";
+    shape.content = contentOf(request);
     if (request.message && request.message->thumbData())
-        description.emplace("thumbnailByteCount", request.message->thumbData()->size());
-    return description;
+        shape.thumbnailByteCount = request.message->thumbData()->size();
+    return shape;
 }
 
 } // namespace
@@ -94,16 +77,9 @@ PeerState& PeerState::shared() {
     return state;
 }
 
-bool PeerState::standsInForInstalledApp() {
-    return core::Settings::boolean("WeChatInstalled").value_or(false);
-}
-
 void PeerState::takeMessage(const SendMessageRequest& request) {
     core::appendKeepingLast(outbox, request, Peer::recordLimit);
-    if (standsInForInstalledApp()) {
-        auto content = contentOf(request);
-        core::Outbox::addEntry(Peer::outboxName, describe(request, content), content);
-    }
+    keep(shapeOf(request));
     comeForward(Peer::sendReplyUrl(0));
 }
 
@@ -117,12 +93,6 @@ void PeerState::open() {
     comeForward(Peer::launchRequestUrl());
 }
 
-void PeerState::comeForward(const std::optional<std::string>& returnUrl) {
-    ui::Application::sharedApplication().yieldToAnotherApp();
-    if (returnUrl && standsInForInstalledApp())
-        core::RunLoop::main().schedule(Peer::returnDelay, [url = *returnUrl] { Peer::returnToApp(url); });
-}
-
 bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
     if (!appId || !url.host() || !url.path().empty() || url.fragment())
         return false;
@@ -130,7 +100,7 @@ bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
            core::Strings::lowercase(*url.host()) == host;
 }
 
-void Peer::reset() {
+void Peer::resetForTesting() {
     PeerState::shared() = PeerState();
 }
 
@@ -159,8 +129,7 @@ int Peer::openCount() {
 }
 
 bool Peer::returnToApp(std::string_view url) {
-    return ui::Application::sharedApplication().receiveURL(
-        url, {{ui::ApplicationOpenURLOptionsSourceApplicationKey, bundleIdentifier}});
+    return PeerState::shared().returnToApp(url);
 }
 
 std::optional<std::string> Peer::sendReplyUrl(std::int32_t code, const std::optional<std::string>& text) {

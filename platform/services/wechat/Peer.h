@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/chatpeer/ChatAppPeer.h"
 #include "platform/services/wechat/SendMessageRequest.h"
 #include "platform/services/wechat/TextResponse.h"
 
@@ -21,21 +22,20 @@ namespace wechat {
 // returnToApp brings the app back through the application's entry for URLs from outside.
 //
 // In the running app the "WeChatInstalled" setting decides whether WeChat counts as installed
-// (off when absent: no WeChat can take a message on this machine). Switched on, WeChat keeps
-// every message it takes in the home's Outbox/WeChat folder (the bytes and a description: kind,
-// scene, sizes, thumbnail length, time) and returns to the app after returnDelay with its
-// verdict, success, as the real one does once the user has sent; after being opened or handed
-// an answer it returns with its launch request.
+// (off when absent). Switched on, WeChat keeps every message it takes in the home's
+// Outbox/WeChat folder and returns to the app after returnDelay with its verdict, success, as the
+// real one does once the user has sent; after being opened or handed an answer it returns with
+// its launch request (chatpeer::ChatAppPeer).
 class Peer {
 public:
     static constexpr const char* bundleIdentifier = "com.tencent.xin";
     static constexpr const char* outboxName = "WeChat";
-    static constexpr double returnDelay = 1.0;
+    static constexpr double returnDelay = chatpeer::ChatAppPeer::returnDelay;
     // The outbox and the responses keep the latest this many.
-    static constexpr std::size_t recordLimit = 100;
+    static constexpr std::size_t recordLimit = chatpeer::ChatAppPeer::recordLimit;
 
     // Back to the start: installed and supporting as the settings say, nothing registered or sent.
-    static void reset();
+    static void resetForTesting();
 
     static void setInstalled(bool installed);
     static void setApiSupported(bool supported);

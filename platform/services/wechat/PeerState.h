@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/services/chatpeer/ChatAppPeer.h"
 #include "platform/services/net/URL.h"
+#include "platform/services/wechat/Peer.h"
 #include "platform/services/wechat/SendMessageRequest.h"
 #include "platform/services/wechat/TextResponse.h"
 
@@ -11,20 +13,18 @@
 namespace wechat {
 
 // What WeChat's side knows, shared by Api and Peer (not part of the client's interface).
-struct PeerState {
-    // Set by tests; none: the "WeChatInstalled" setting decides (off when absent).
-    std::optional<bool> installed;
+// Installed or not (set by tests, else the "WeChatInstalled" setting) and the registered app id are
+// the chat-app side's.
+struct PeerState : chatpeer::ChatAppPeer {
+    PeerState() : ChatAppPeer({Peer::bundleIdentifier, Peer::outboxName, "WeChatInstalled"}) {}
+
+    // Set by tests; none: the setting decides, as it does for installed.
     std::optional<bool> apiSupported;
-    std::optional<std::string> appId;
     std::vector<SendMessageRequest> outbox;
     std::vector<TextResponse> responses;
     int openCount = 0;
 
     static PeerState& shared();
-    // Whether the running app's settings make this the user's WeChat: installed, supporting the
-    // interface, keeping what it takes in the home's outbox and returning to the app by itself.
-    static bool standsInForInstalledApp();
-    bool isInstalled() const { return installed.value_or(standsInForInstalledApp()); }
     bool isApiSupported() const { return apiSupported.value_or(standsInForInstalledApp()); }
     // Whether WeChat would take a message or an answer now.
     bool accepts() const { return appId && isInstalled() && isApiSupported(); }
@@ -35,11 +35,6 @@ struct PeerState {
     void takeMessage(const SendMessageRequest& request);
     void takeResponse(const TextResponse& response);
     void open();
-
-private:
-    // The app goes to the background; standing in for the installed app, WeChat comes back a
-    // moment later with the URL.
-    void comeForward(const std::optional<std::string>& returnUrl);
 };
 
 } // namespace wechat

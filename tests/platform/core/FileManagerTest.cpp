@@ -1,5 +1,6 @@
 #include "platform/core/FileManager.h"
 
+#include "tests/fixtures/ResidentPeak.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <algorithm>
@@ -85,4 +86,64 @@ TEST(FileManagerTest, AtomicWriteRemovesTemporariesLeftByKilledWriters) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
     EXPECT_EQ(FileManager::readFile(dir / "recent.plist")->view(), "list");
+}
+
+// What a reader with a limit gets, and why it gets nothing.
+TEST(FileManagerTest, ReadTakesRegularFilesUpToTheLimitAndSaysWhyItRefusesTheRest) {
+    using Failure = FileManager::ReadFailure;
+    TempDir dir;
+    dir.write("ten", "0123456789");
+    dir.write("empty", "");
+    dir.mkdir("folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        Failure failure;
+    } cases[] = {
+        {"ten", 11, Failure::None},         {"ten", 10, Failure::None},
+        {"ten", 9, Failure::OverLimit},     {"empty", 0, Failure::None},
+        {"folder", 100, Failure::NotAFile}, {"fifo", 100, Failure::NotAFile},
+        {"missing", 100, Failure::Missing}, {"dangling", 100, Failure::Missing},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.limit));
+        auto read = FileManager::read(dir / c.name, c.limit);
+        EXPECT_EQ(read.failure, c.failure);
+        EXPECT_EQ(read.data.has_value(), c.failure == Failure::None);
+    }
+    EXPECT_EQ(FileManager::read(dir / "ten", 10).data->view(), "0123456789");
+}
+
+// The size is looked at before anything is read: a 2 GiB file with nothing on disk costs nothing.
+TEST(FileManagerTest, AFileOverTheLimitIsRefusedBeforeAnythingIsAllocated) {
+    TempDir dir;
+    std::string path = dir / "huge.gif";
+    int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);
+    close(fd);
+    testing_support::ResidentPeak peak;
+    for (std::size_t limit : {std::size_t{16} << 20, FileManager::defaultReadLimit}) {
+        EXPECT_EQ(FileManager::read(path, limit).failure, FileManager::ReadFailure::OverLimit);
+        EXPECT_FALSE(FileManager::readFile(path, limit));
+    }
+    EXPECT_FALSE(FileManager::readFile(path));
+    auto growth = peak.growthBytes();
+    if (!growth)
+        GTEST_SKIP() << "the kernel does not report peak memory";
+    EXPECT_LT(*growth, std::size_t{4} << 20);
+}
+
+// A file that grows while it is read (here one whose size the kernel reports as 0) is read up to
+// the limit and no further.
+TEST(FileManagerTest, AFileThatGrowsPastTheLimitWhileReadIsRefused) {
+    struct stat st {};
+    ASSERT_EQ(stat("/proc/self/status", &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    EXPECT_EQ(FileManager::read("/proc/self/status", 64).failure, FileManager::ReadFailure::OverLimit);
+    auto whole = FileManager::read("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(whole.data);
+    EXPECT_NE(whole.data->view().find("VmHWM"), std::string_view::npos);
 }

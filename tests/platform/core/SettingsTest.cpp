@@ -1,5 +1,6 @@
 #include "platform/core/Settings.h"
 
+#include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "tests/fixtures/TestEnvironment.h"
 #include "tests/fixtures/WriteSettings.h"
@@ -53,4 +54,36 @@ TEST(ShippedSettings, HoldEveryKeyInItsForm) {
         EXPECT_EQ(value->asBool(), false) << key;
         EXPECT_EQ(value->type(), core::Value::Type::Bool) << key;
     }
+}
+
+// Without its settings the app runs with every service off: it says so once, naming the file and
+// nothing that is in it.
+TEST_F(SettingsBooleanTest, AMissingOrBrokenFileIsNamedOnce) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> contents;
+        std::string problem;
+    } cases[] = {
+        {"missing", std::nullopt, "is missing"},
+        {"broken", "<plist><dict><key>WeChatAppSecret</key><string>0123456789abcdef",
+         "does not read as a dictionary"},
+        {"not a dictionary", "<plist><array><string>0123456789abcdef</string></array></plist>",
+         "does not read as a dictionary"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir other;
+        if (c.contents)
+            other.write("Settings.plist", *c.contents);
+        core::Bundle::main().setResourcePath(other.path());
+        core::Settings::reload();
+        log.clear();
+        EXPECT_EQ(core::Settings::string("WeChatAppSecret"), std::nullopt);
+        EXPECT_EQ(core::Settings::string("StatisticsServer"), std::nullopt);
+        core::Settings::reload();
+        EXPECT_EQ(core::Settings::string("WeChatAppSecret"), std::nullopt);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"settings: " + other.path() + "/Settings.plist " +
+                                                        c.problem + "; every service stays off"});
+    }
+    core::Bundle::main().setResourcePath(bundle.path());
 }

@@ -3,9 +3,12 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Settings.h"
+#include "tests/fixtures/LogCapture.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 using core::StringTable;
 
@@ -54,23 +57,61 @@ TEST(StringTableTest, SurrogateEscapesMakeValidUtf8) {
     }
 }
 
-TEST(StringTableTest, BrokenTablesAreRefused) {
-    for (const char* text : {"\"a\" = \"b\"", "\"a\" \"b\";", "\"a\" = \"unterminated;", "/* open comment"})
-        EXPECT_FALSE(StringTable::parse(core::Data::fromString(text))) << text;
+// A broken entry costs only itself: reading goes on at the next line, and the table names the line
+// where the first broken entry begins.
+TEST(StringTableTest, BrokenEntriesCostOnlyThemselves) {
+    struct Case {
+        const char* text;
+        std::map<std::string, std::string, std::less<>> entries;
+        std::optional<std::size_t> brokenLine;
+    } cases[] = {
+        {"\"a\" = \"1\";\n\"b\" = \"2\";", {{"a", "1"}, {"b", "2"}}, std::nullopt},
+        {"\"a\" = \"1\";\n\"b\" = \"no semicolon\"\n\"c\" = \"3\";", {{"a", "1"}, {"c", "3"}}, 2},
+        {"\"a\" \"1\";\n\"b\" = \"2\";", {{"b", "2"}}, 1},
+        {"\"a\" = \"unterminated;\n\"b\" = \"2\";\n\"c\" = \"3\";", {{"b", "2"}, {"c", "3"}}, 1},
+        {"\"a\" = \"1\";\n= = ;\n\"b\" = \"2\";\n!!\n", {{"a", "1"}, {"b", "2"}}, 2},
+        {"\"a\" = \"1\";\n\n/* open comment\n\"b\" = \"2\";", {{"a", "1"}}, 3},
+        {"\"a\" = \"b\"", {}, 1},
+    };
+    for (auto& c : cases) {
+        auto table = StringTable::parse(core::Data::fromString(c.text));
+        ASSERT_TRUE(table) << c.text;
+        EXPECT_EQ(table->entries(), c.entries) << c.text;
+        EXPECT_EQ(table->firstBrokenLine(), c.brokenLine) << c.text;
+    }
 }
 
-TEST(StringTableTest, BundleLookupFallsBackToValueThenKey) {
+// The main bundle moved to a temporary folder for the test, and back afterwards.
+class BundleStringsTest : public ::testing::Test {
+protected:
+    BundleStringsTest() { core::Bundle::main().setResourcePath(bundle.path()); }
+    ~BundleStringsTest() override { core::Bundle::main().setResourcePath(saved); }
+
     testing_support::TempDir bundle;
+    std::string saved = core::Bundle::main().resourcePath();
+    testing_support::LogCapture log;
+};
+
+TEST_F(BundleStringsTest, LookupFallsBackToValueThenKey) {
     bundle.write("Localizable.strings", "\"猫\" = \"小猫\";");
     auto& main = core::Bundle::main();
-    auto saved = main.resourcePath();
-    main.setResourcePath(bundle.path());
     EXPECT_EQ(main.localizedString("猫", ""), "小猫");
     EXPECT_EQ(main.localizedString("狗", ""), "狗");
     EXPECT_EQ(main.localizedString("狗", "default"), "default");
     main.setResourcePath(bundle / "elsewhere");
     EXPECT_EQ(main.localizedString("猫", ""), "猫");
-    main.setResourcePath(saved);
+}
+
+// Loading says once which file is broken and where; the good entries serve every lookup.
+TEST_F(BundleStringsTest, ABrokenFileIsNamedOnceWithItsFirstBrokenLine) {
+    std::string path =
+        bundle.write("Localizable.strings", "\"猫\" = \"小猫\";\n\"x\" = ;\n\"狗\" = \"小狗\";\n\"y\"");
+    auto& main = core::Bundle::main();
+    EXPECT_EQ(main.localizedString("猫", ""), "小猫");
+    EXPECT_EQ(main.localizedString("狗", ""), "小狗");
+    EXPECT_EQ(main.localizedString("x", ""), "x");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"strings: " + path +
+                                                    " line 2 does not read; every entry that reads is used"});
 }
 
 TEST(SettingsTest, ReadsTheBundlesSettingsFile) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileManager.h"
 #include "platform/core/Home.h"
+#include "tests/fixtures/LogCapture.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ TEST(UserDefaultsTest, ValuesPersistInTheHomeDirectory) {
 
 TEST(UserDefaultsTest, BrokenFileReadsAsEmptyIsKeptAsideAndIsReplaced) {
     testing_support::TempDir home;
+    testing_support::LogCapture log;
     home.write("Library/Preferences/defaults.plist", "garbage");
     core::Home::setDirectory(home.path());
     auto& defaults = UserDefaults::standard();
@@ -44,4 +46,8 @@ TEST(UserDefaultsTest, BrokenFileReadsAsEmptyIsKeptAsideAndIsReplaced) {
     auto kept = core::FileManager::readFile(home.path() + "/Library/Preferences/defaults.broken.plist");
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->view(), "garbage");
+    std::string folder = home.path() + "/Library/Preferences/";
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"user defaults: " + folder +
+                                                    "defaults.plist does not read; it is kept as " + folder +
+                                                    "defaults.broken.plist and a fresh one is started"});
 }

@@ -3,10 +3,13 @@
 // screenshots. Run by CTest through run-with-display.sh (Xvfb and a session bus of its own).
 
 #include "platform/core/FileManager.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Strings.h"
 #include "platform/gfx/Image.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/desktop/DisplayProcess.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -158,6 +161,33 @@ bool waitForColour(const std::string& window, int x, int y, unsigned colour) {
     return waitForPixel(window, x, y, [&](unsigned shown) { return shown == colour; });
 }
 
+// Waits until the test passes; false when it has not after a while.
+bool waitUntil(const std::function<bool()>& passes) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (passes())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// Whether the feedback conversation kept in the home holds a message with exactly this text.
+bool conversationHolds(const std::string& home, const std::string& text) {
+    auto conversation = core::PropertyList::readArray(home + "/Library/Feedback/conversation.plist");
+    if (!conversation)
+        return false;
+    for (const auto& entry : *conversation) {
+        const core::Value* content = entry.find("content");
+        if (content && content->asString() && *content->asString() == text)
+            return true;
+    }
+    return false;
+}
+
+// The app's colours on the 375 x 667 window: the bars' lime, the guide's dark olive, the settings
+// rows' cream and the feedback conversation's white.
+const unsigned lime = 0xd7f94eu, guideOlive = 0x34362cu, cream = 0xf9faecu, white = 0xffffffu;
+
 } // namespace
 
 class DesktopDisplayTest : public ::testing::Test {
@@ -165,6 +195,23 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run through run-with-display.sh (xvfb-run)";
+    }
+
+    static unsigned long largestGap(const std::vector<unsigned long>& times) {
+        unsigned long gap = 0;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            gap = std::max(gap, times[i] - times[i - 1]);
+        return gap;
+    }
+
+    // Until the list says it rests (or was let go still), after what it said before `seen`.
+    static void waitForRest(ChildProcess& app, std::size_t seen) {
+        for (int wait = 0; wait < 100; ++wait) {
+            std::string said = app.output().substr(seen);
+            if (said.find("list rests at ") != std::string::npos || said.find(" still") != std::string::npos)
+                return;
+            app.readFor(100ms);
+        }
     }
 
     // The test app, launched with the arguments, once its window shows its squares.
@@ -187,6 +234,48 @@ protected:
         ASSERT_TRUE(status.has_value()) << "still running after the window closed";
         EXPECT_TRUE(WIFEXITED(*status)) << app.output();
         EXPECT_EQ(WEXITSTATUS(*status), 0) << app.output();
+    }
+
+    // The stickers app, past its first-run guide, once its main screen shows.
+    std::unique_ptr<ChildProcess> launchStickers() {
+        home.mkdir("Library/Preferences");
+        EXPECT_TRUE(
+            core::PropertyList::writeFile(home / "Library/Preferences/defaults.plist",
+                                          core::Value(core::Value::Dictionary{{"isUserGuideShown", true}})));
+        auto app = std::make_unique<ChildProcess>(std::vector<std::string>{stickersApp},
+                                                  std::vector<std::string>{"STICKERS_HOME=" + home.path()});
+        EXPECT_TRUE(app->waitFor("stickers: running; Ctrl-C to quit\n")) << app->output();
+        window = findWindow("Stickers");
+        EXPECT_FALSE(window.empty());
+        EXPECT_TRUE(waitForColour(window, 4, 10, lime)) << "the main screen's bar";
+        return app;
+    }
+
+    // From the main screen: the settings button, the feedback row, then a click in the input
+    // field, which starts editing (its caret shows at the field's left edge). The window has the
+    // keyboard.
+    void openFeedbackAndClickItsField() {
+        click(window, 344, 42);
+        ASSERT_TRUE(waitForColour(window, 187, 170, cream)) << "the settings screen";
+        click(window, 187, 170);
+        ASSERT_TRUE(waitForColour(window, 187, 300, white)) << "the feedback screen";
+        runCommand({"xdotool", "windowfocus", "--sync", window});
+        click(window, 150, 645);
+        ASSERT_TRUE(waitForPixel(window, 9, 645, [](unsigned shown) {
+            return (shown & 0xffu) > 0xc0u && (shown >> 16) < 0x40u;
+        })) << "the caret";
+    }
+
+    // Whether a row shows in the conversation (anything but the table's white in its upper part).
+    bool conversationShowsARow() {
+        auto image = screenshot(window);
+        if (!image)
+            return false;
+        for (int y = 70; y < 200; y += 2)
+            for (int x = 0; x < 375; x += 2)
+                if (rgb(*image, x, y) != white)
+                    return true;
+        return false;
     }
 
     testing_support::TempDir home;
@@ -275,6 +364,60 @@ TEST_F(DesktopDisplayTest, TheWindowShowsWhatTheRendererDraws) {
     expectClosesCleanly(*app, window);
 }
 
+// A person writes to the developer: ASCII and Chinese typed through the keyboard (the Chinese
+// characters arrive as their keysyms, which the input method commits) go into the feedback input,
+// and Return sends them: the conversation keeps the text and its row shows.
+TEST_F(DesktopDisplayTest, TextTypedIntoTheFeedbackInputIsSentWithReturn) {
+    const std::string text = "Hello 你好，世界";
+    auto app = launchStickers();
+    ASSERT_TRUE(desktop_testing::addKeysFor(text));
+    openFeedbackAndClickItsField();
+    runCommand({"xdotool", "type", "--delay", "30", text});
+    runCommand({"xdotool", "key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return conversationHolds(home.path(), text); }))
+        << fileText(home / "Library/Feedback/conversation.plist") << app->output();
+    EXPECT_TRUE(waitUntil([&] { return conversationShowsARow(); })) << "the outgoing row";
+    expectClosesCleanly(*app, window);
+}
+
+// Text another program copied pastes into the feedback input with Ctrl+V.
+TEST_F(DesktopDisplayTest, CtrlVPastesTheClipboardsTextIntoTheFeedbackInput) {
+    auto app = launchStickers();
+    const std::string text = "粘贴 paste";
+    runCommand({"xclip", "-selection", "clipboard", "-i", home.write("clip.txt", text)}, false);
+    openFeedbackAndClickItsField();
+    runCommand({"xdotool", "key", "ctrl+v"});
+    // The paste arrives when the clipboard's owner has answered; Return once it shows.
+    ASSERT_TRUE(waitForPixel(window, 30, 645, [](unsigned shown) { return shown != white; }))
+        << "the pasted text";
+    runCommand({"xdotool", "key", "Return"});
+    EXPECT_TRUE(waitUntil([&] { return conversationHolds(home.path(), text); })) << app->output();
+    expectClosesCleanly(*app, window);
+}
+
+// Escape closes the share panel as a tap on its veil does, and leaves the pack screen under it.
+TEST_F(DesktopDisplayTest, EscapeClosesTheSharePanelAndThePackScreenStays) {
+    auto app = launchStickers();
+    click(window, 57, 120); // the first pack
+    ASSERT_TRUE(waitForColour(window, 120, 42, lime)) << "the pack screen's bar";
+    click(window, 57, 114); // its first sticker
+    ASSERT_TRUE(waitForPixel(window, 187, 600, [](unsigned shown) { return (shown & 0xffu) < 0x60u; }))
+        << "the panel's veil";
+    runCommand({"xdotool", "windowfocus", "--sync", window});
+    runCommand({"xdotool", "key", "Escape"});
+    ASSERT_TRUE(waitForPixel(window, 187, 600, [](unsigned shown) { return (shown & 0xffu) > 0xc0u; }))
+        << "the veil has gone: " << app->output();
+    // The pack screen's back button ("返回", olive on the bar) is still there.
+    auto image = screenshot(window);
+    ASSERT_NE(image, nullptr);
+    bool backButton = false;
+    for (int y = 34; y < 52 && !backButton; ++y)
+        for (int x = 8; x < 52 && !backButton; ++x)
+            backButton = (rgb(*image, x, y) >> 16) < 0xa0u; // olive, where the bar is lime
+    EXPECT_TRUE(backButton) << "the pack screen stays";
+    expectClosesCleanly(*app, window);
+}
+
 // Escape goes back one screen: the pushed screen is popped and the navigation's first one shows.
 TEST_F(DesktopDisplayTest, EscapeGoesBackOneScreen) {
     auto app = launchTestApp();
@@ -319,12 +462,23 @@ TEST_F(DesktopDisplayTest, ThreeOfThreeFlicksCoast) {
         for (int flick = 1; flick <= 3; ++flick) {
             SCOPED_TRACE(flick);
             std::size_t seen = app->output().size();
-            // Eight moves of 20 points 10 ms apart, the button let go with the last.
-            ASSERT_TRUE(desktop_testing::flick(window, x, y + 100, 0, -20, 8, 10));
-            for (int wait = 0; wait < 100 && app->output().find("list rests at ", seen) == std::string::npos;
-                 ++wait)
-                app->readFor(100ms);
+            // Eight moves of 20 points 10 ms apart, the button let go with the last. A display
+            // server starved by the machine may itself stamp a pause into the hand's movement, and
+            // a hand that paused does not flick: such a flick is made again.
+            std::vector<unsigned long> stamped;
+            for (int attempt = 0; attempt < 3 && (stamped.empty() || largestGap(stamped) > 50); ++attempt) {
+                if (attempt > 0)
+                    waitForRest(*app, seen);
+                seen = app->output().size();
+                stamped = desktop_testing::flick(window, x, y + 100, 0, -20, 8, 10);
+            }
+            ASSERT_FALSE(stamped.empty());
+            waitForRest(*app, seen);
             std::string said = app->output().substr(seen);
+            std::string times;
+            for (unsigned long time : stamped)
+                times += " " + std::to_string(time - stamped.front());
+            SCOPED_TRACE("the server's times of the moves and the release (ms):" + times);
             auto released = said.find("list released at "), rests = said.find("list rests at ");
             ASSERT_TRUE(released != std::string::npos && rests != std::string::npos) << said;
             int from = 0, to = 0;
@@ -337,6 +491,62 @@ TEST_F(DesktopDisplayTest, ThreeOfThreeFlicksCoast) {
         }
         expectClosesCleanly(*app, window);
     }
+}
+
+// The app's URL schemes, registered with the desktop as README says (the .desktop file with its
+// lower-case schemes, in a data folder of the test's own, and `gio mime`), reach the running app
+// through `gio open`, each URL as it was written.
+TEST_F(DesktopDisplayTest, GioOpenHandsEachSchemeOfTheBundleToTheRunningApp) {
+    auto app = launchTestApp();
+    testing_support::TempDir xdg;
+    std::string entry = fileText(resources + "/io.github.stickers.Stickers.desktop");
+    auto exec = entry.find("Exec=");
+    ASSERT_NE(exec, std::string::npos);
+    entry.replace(exec, entry.find('\n', exec) - exec, "Exec=" + testApp + " %u");
+    xdg.write("data/applications/io.github.stickers.Stickers.desktop", entry);
+    std::vector<std::string> environment{"XDG_DATA_HOME=" + xdg / "data",
+                                         "XDG_CONFIG_HOME=" + xdg / "config"};
+
+    auto info = core::PropertyList::readDictionary(resources + "/Info.plist");
+    ASSERT_TRUE(info.has_value());
+    std::vector<std::string> schemes;
+    for (const auto& type : *info->at("CFBundleURLTypes").asArray())
+        for (const auto& scheme : *type.find("CFBundleURLSchemes")->asArray())
+            schemes.push_back(*scheme.asString());
+    ASSERT_EQ(schemes.size(), 3u);
+    for (const std::string& scheme : schemes) {
+        ChildProcess mime({"gio", "mime", "x-scheme-handler/" + core::Strings::lowercase(scheme),
+                           "io.github.stickers.Stickers.desktop"},
+                          environment);
+        ASSERT_TRUE(mime.waitForExit().has_value()) << mime.output();
+    }
+    for (std::size_t i = 0; i < schemes.size(); ++i) {
+        SCOPED_TRACE(schemes[i]);
+        std::string url = schemes[i] + "://back?code=" + std::to_string(i);
+        ChildProcess open({"gio", "open", url}, environment);
+        auto status = open.waitForExit();
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << open.output();
+        EXPECT_TRUE(app->waitFor("opened " + url)) << app->output();
+    }
+    expectClosesCleanly(*app, window);
+}
+
+// The app's own later instance hands its URL over through the session bus before it sets up
+// anything of GTK: it does so even where its display cannot be opened, and exits 0.
+TEST_F(DesktopDisplayTest, ALaterStickersHandsItsURLOverWithoutOpeningTheDisplay) {
+    ChildProcess app({stickersApp}, {"STICKERS_HOME=" + home.path(), "STICKERS_TRACE_LAUNCH=1"});
+    ASSERT_TRUE(app.waitFor("stickers: first frame\n")) << app.output();
+    std::string id = findWindow("Stickers");
+    ASSERT_FALSE(id.empty());
+
+    ChildProcess second({stickersApp, "wx4f8a2c6e1b3d5079://response?code=0"},
+                        {"STICKERS_HOME=" + home.path(), "DISPLAY=:4242"});
+    auto status = second.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "the later instance did not end: " << second.output();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << second.output();
+    EXPECT_EQ(second.output(), "");
+    EXPECT_TRUE(app.waitFor("stickers: URL received\n")) << app.output();
+    expectClosesCleanly(app, id);
 }
 
 // With nothing moving, the app sleeps: no frames, no timers, no CPU.
@@ -361,9 +571,16 @@ TEST_F(DesktopDisplayTest, TheStickersAppOpensItsWindowAndClosesCleanly) {
     Geometry g = windowGeometry(id);
     EXPECT_EQ(g.width, 375);
     EXPECT_EQ(g.height, 667);
+    // A dock ties it to its launcher by its class, and shows its icon.
+    auto windowClass = runCommand({"xprop", "-id", id, "WM_CLASS"});
+    EXPECT_NE(windowClass.output.find("\"io.github.stickers.Stickers\", \"io.github.stickers.Stickers\""),
+              std::string::npos)
+        << windowClass.output;
+    auto icon = runCommand({"xprop", "-id", id, "_NET_WM_ICON"});
+    EXPECT_NE(icon.output.find("Icon ("), std::string::npos) << icon.output.substr(0, 200);
     auto image = drawnScreenshot(id, 4, 10);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(rgb(*image, 4, 10), 0x34362cu) << "the guide, over the navigation bar";
+    EXPECT_EQ(rgb(*image, 4, 10), guideOlive) << "the guide, over the navigation bar";
     expectClosesCleanly(app, id);
     // What the app says is its own: no sanitizer report, no GTK warning, no note of the backend.
     for (const char* trouble : {"Sanitizer", "runtime error", "-WARNING", "-CRITICAL", "desktop:"})
@@ -379,8 +596,7 @@ TEST_F(DesktopDisplayTest, ANewUserSwipesThroughTheGuideOpensAPackAndCopiesAStic
     ASSERT_TRUE(app.waitFor("stickers: running; Ctrl-C to quit\n")) << app.output();
     std::string id = findWindow("Stickers");
     ASSERT_FALSE(id.empty());
-    const unsigned guide = 0x34362cu, bar = 0xd7f94eu;
-    ASSERT_TRUE(waitForColour(id, 4, 10, guide)) << "the guide over the bar";
+    ASSERT_TRUE(waitForColour(id, 4, 10, guideOlive)) << "the guide over the bar";
 
     // Each swipe shows the next page: its dot turns lime. A swipe lost on a busy machine is
     // swiped again.
@@ -389,24 +605,35 @@ TEST_F(DesktopDisplayTest, ANewUserSwipesThroughTheGuideOpensAPackAndCopiesAStic
         bool turned = false;
         for (int attempt = 0; attempt < 3 && !turned; ++attempt) {
             drag(id, 300, 400, 60, 400);
-            turned = waitForColour(id, firstDotX + page * dotSpacing, dotY, bar);
+            turned = waitForColour(id, firstDotX + page * dotSpacing, dotY, lime);
         }
         ASSERT_TRUE(turned) << "page " << page << ": " << app.output();
     }
     // The start button at rest on the last page: lime at both ends.
-    ASSERT_TRUE(waitForPixel(id, 95, 552, [&](unsigned shown) { return shown == bar; }) &&
-                waitForColour(id, 280, 552, bar));
+    ASSERT_TRUE(waitForPixel(id, 95, 552, [&](unsigned shown) { return shown == lime; }) &&
+                waitForColour(id, 280, 552, lime));
     click(id, 187, 552);
-    ASSERT_TRUE(waitForColour(id, 4, 10, bar)) << "the guide has gone: " << app.output();
+    ASSERT_TRUE(waitForColour(id, 4, 10, lime)) << "the guide has gone: " << app.output();
 
     click(id, 57, 120); // the first pack of the library tab: 开心笑脸
     // The pack screen's bar: its title where the library tab's button was.
-    ASSERT_TRUE(waitForColour(id, 120, 42, bar)) << app.output();
+    ASSERT_TRUE(waitForColour(id, 120, 42, lime)) << app.output();
     click(id, 57, 114); // its first sticker
     // The panel's veil darkens the screen; then its buttons come in.
     ASSERT_TRUE(waitForPixel(id, 187, 600, [](unsigned shown) { return (shown & 0xffu) < 0x60u; }))
         << app.output();
-    std::this_thread::sleep_for(1s);
+    // 复制 at rest: no longer the veil, and the same in three screenshots in a row.
+    unsigned last = 0;
+    int same = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        auto image = screenshot(id);
+        if (!image || image->pixelWidth() <= 298 || image->pixelHeight() <= 600)
+            return false;
+        unsigned shown = rgb(*image, 298, 338);
+        same = shown == last && shown != rgb(*image, 187, 600) ? same + 1 : 0;
+        last = shown;
+        return same >= 2;
+    })) << app.output();
     click(id, 298, 338); // 复制
 
     std::string sticker = fileText(resources + "/表情包/笑脸/1.gif");

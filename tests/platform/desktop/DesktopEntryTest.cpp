@@ -1,7 +1,10 @@
 #include "platform/core/FileManager.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/Strings.h"
+#include "platform/gfx/Image.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -9,11 +12,29 @@
 namespace {
 
 const std::string resources = STICKERS_RESOURCES_DIR;
+const std::string applicationID = "io.github.stickers.Stickers";
+
+// The keys of the .desktop file's main group.
+std::map<std::string, std::string> desktopEntry() {
+    auto entry = core::FileManager::readFile(resources + "/" + applicationID + ".desktop");
+    std::map<std::string, std::string> keys;
+    if (!entry)
+        return keys;
+    std::istringstream lines{std::string(entry->view())};
+    for (std::string line; std::getline(lines, line);) {
+        auto equals = line.find('=');
+        if (equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
 
 } // namespace
 
-// The desktop entry hands the app every URL scheme the chat apps return through, and only those.
-TEST(DesktopEntryTest, NamesEachURLSchemeOfTheBundle) {
+// The desktop entry hands the app every URL scheme the chat apps return through, and only those,
+// in lower case: the desktop looks scheme handlers up in lower case (a scheme's case does not
+// matter, and the URL itself reaches the app as it was written).
+TEST(DesktopEntryTest, NamesEachURLSchemeOfTheBundleInLowerCase) {
     auto info = core::FileManager::readFile(resources + "/Info.plist");
     ASSERT_TRUE(info.has_value());
     auto plist = core::PropertyList::parse(*info);
@@ -25,25 +46,36 @@ TEST(DesktopEntryTest, NamesEachURLSchemeOfTheBundle) {
         const core::Value* list = type.find("CFBundleURLSchemes");
         ASSERT_TRUE(list && list->asArray());
         for (const auto& scheme : *list->asArray())
-            schemes.insert("x-scheme-handler/" + *scheme.asString());
+            schemes.insert("x-scheme-handler/" + core::Strings::lowercase(*scheme.asString()));
     }
     ASSERT_FALSE(schemes.empty());
 
-    auto entry = core::FileManager::readFile(resources + "/io.github.stickers.Stickers.desktop");
-    ASSERT_TRUE(entry.has_value());
-    std::istringstream lines{std::string(entry->view())};
+    auto entry = desktopEntry();
     std::set<std::string> handled;
-    std::string exec;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("Exec=", 0) == 0)
-            exec = line.substr(5);
-        if (line.rfind("MimeType=", 0) != 0)
-            continue;
-        std::istringstream types(line.substr(9));
-        for (std::string type; std::getline(types, type, ';');)
-            if (!type.empty())
-                handled.insert(type);
-    }
+    std::istringstream mimeTypes{entry["MimeType"]};
+    for (std::string type; std::getline(mimeTypes, type, ';');)
+        if (!type.empty())
+            handled.insert(type);
     EXPECT_EQ(handled, schemes);
-    EXPECT_NE(exec.find("%u"), std::string::npos) << "the URL is handed over as the argument";
+    EXPECT_NE(entry["Exec"].find("%u"), std::string::npos) << "the URL is handed over as the argument";
+}
+
+// A dock ties the window to its launcher: the entry names the window's class (the application
+// identifier) and an icon the bundle has at every size it installs, each as large as its folder
+// says.
+TEST(DesktopEntryTest, NamesTheWindowClassAndAnIconOfEverySize) {
+    auto entry = desktopEntry();
+    EXPECT_EQ(entry["StartupWMClass"], applicationID);
+    ASSERT_EQ(entry["Icon"], applicationID);
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        std::string side = std::to_string(size);
+        auto bytes = core::FileManager::readFile(resources + "/icons/hicolor/" + side + "x" + side +
+                                                 "/apps/" + applicationID + ".png");
+        ASSERT_TRUE(bytes.has_value());
+        auto icon = gfx::Image::withData(*bytes);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->pixelWidth(), size);
+        EXPECT_EQ(icon->pixelHeight(), size);
+    }
 }

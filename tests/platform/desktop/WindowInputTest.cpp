@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/ui/ActionRecorder.h"
@@ -170,43 +171,67 @@ TEST_F(WindowInputTest, WheelAndTouchpadScrollTheScrollViewUnderThePointer) {
     EXPECT_FALSE(input.scroll({10, 150}, {0, 0}, Unit::Points));
 }
 
-// Escape pops the top navigation controller that has somewhere to go back to, animated: the one
-// inside the top screen before its parent, the one in a presented screen before the one beneath;
-// with nowhere to go back to nothing happens.
-TEST_F(WindowInputTest, EscapePopsTheTopNavigationControllerAnimated) {
+namespace {
+
+class ReturnRecorder : public ui::TextFieldDelegate {
+public:
+    std::optional<bool> textFieldShouldReturn(ui::TextField& field) override {
+        returned.push_back(field.text());
+        return false;
+    }
+    std::vector<std::string> returned;
+};
+
+} // namespace
+
+// Typing reaches the field a click began editing: committed text, the composition while it lasts,
+// the editing keys and Return (the field's delegate acts). Once a click elsewhere has ended the
+// editing, typing goes nowhere.
+TEST_F(WindowInputTest, TypingGoesToTheFieldAClickBeganEditing) {
+    using Key = WindowInput::Key;
+    auto field = std::make_shared<ui::TextField>(Rect{20, 100, 300, 40});
+    auto delegate = std::make_shared<ReturnRecorder>();
+    field->setDelegate(delegate);
+    root->view()->addSubview(field);
+    EXPECT_FALSE(input.insertText("lost")) << "no field edits yet";
+
+    input.press({100, 120}, now());
+    input.release({100, 120}, now());
+    ASSERT_EQ(input.textInput().get(), field.get());
+    input.insertText("ab");
+    input.setMarkedText("ni", 2);
+    EXPECT_EQ(field->markedText(), "ni");
+    EXPECT_EQ(field->text(), "ab") << "a composition is not text yet";
+    input.insertText("你");
+    for (Key key : {Key::Left, Key::Left, Key::Delete, Key::End, Key::Backspace, Key::Home})
+        input.key(key);
+    input.insertText("[");
+    EXPECT_EQ(field->text(), "[a");
+    input.key(Key::Return);
+    EXPECT_EQ(delegate->returned, std::vector<std::string>{"[a"});
+
+    input.press({100, 400}, now());
+    input.release({100, 400}, now());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(input.textInput(), nullptr);
+    EXPECT_FALSE(input.insertText("x"));
+    EXPECT_FALSE(input.key(Key::Backspace));
+    EXPECT_EQ(field->text(), "[a");
+}
+
+// Escape acts on what is on top: here the navigation goes back a screen, animated.
+TEST_F(WindowInputTest, EscapeGoesBackTheTopNavigation) {
     auto first = std::make_shared<ui::ViewController>();
     auto navigation = std::make_shared<ui::NavigationController>(first);
     window->setRootViewController(navigation);
     advance(0);
-    EXPECT_EQ(WindowInput::topNavigationController(*window), nullptr);
-    EXPECT_FALSE(input.goBack());
-
-    auto second = std::make_shared<ui::ViewController>();
-    navigation->pushViewController_animated(second, false);
+    EXPECT_FALSE(input.key(WindowInput::Key::Escape));
+    navigation->pushViewController_animated(std::make_shared<ui::ViewController>(), false);
     advance(0);
-    EXPECT_EQ(WindowInput::topNavigationController(*window), navigation);
-    EXPECT_TRUE(input.goBack());
+    EXPECT_TRUE(input.key(WindowInput::Key::Escape));
     EXPECT_TRUE(navigation->isTransitioning()) << "animated";
     advance(1);
     EXPECT_EQ(navigation->topViewController(), first);
-
-    // A navigation controller inside the top screen, with two screens, comes first.
-    auto innerFirst = std::make_shared<ui::ViewController>();
-    auto inner = std::make_shared<ui::NavigationController>(innerFirst);
-    inner->pushViewController_animated(std::make_shared<ui::ViewController>(), false);
-    navigation->pushViewController_animated(inner, false);
-    advance(0);
-    EXPECT_EQ(WindowInput::topNavigationController(*window), inner);
-
-    // A presented screen takes the keyboard: its own navigation, or nothing.
-    auto presentedRoot = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-    navigation->presentViewController_animated_completion(presentedRoot, false);
-    advance(0);
-    EXPECT_EQ(WindowInput::topNavigationController(*window), nullptr);
-    EXPECT_FALSE(input.goBack());
-    presentedRoot->pushViewController_animated(std::make_shared<ui::ViewController>(), false);
-    advance(0);
-    EXPECT_EQ(WindowInput::topNavigationController(*window), presentedRoot);
 }
 
 TEST_F(WindowInputTest, AWindowThatIsGoneTakesNothing) {
@@ -216,7 +241,8 @@ TEST_F(WindowInputTest, AWindowThatIsGoneTakesNothing) {
     orphan.release({2, 2}, 0);
     orphan.cancel(0);
     EXPECT_FALSE(orphan.scroll({1, 1}, {0, 1}, Unit::Points));
-    EXPECT_FALSE(orphan.goBack());
+    EXPECT_FALSE(orphan.key(WindowInput::Key::Escape));
+    EXPECT_FALSE(orphan.insertText("x"));
 }
 
 // A flick whose events wait in the queue while the app is busy: the touches carry the events' own

@@ -5,7 +5,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "SKIPPED: xvfb-run is not installed (scripts/deps installs it); the desktop tests need a display server"
     exit 77
 fi
-for tool in dbus-run-session xdotool xclip import; do
+for tool in dbus-run-session xdotool xclip xprop gio import; do
     command -v "$tool" >/dev/null 2>&1 || { echo "missing $tool (scripts/deps installs it)" >&2; exit 1; }
 done
 # No accessibility bus: the tests look at pixels and the clipboard.

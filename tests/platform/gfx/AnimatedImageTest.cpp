@@ -1,5 +1,8 @@
 #include "platform/gfx/AnimatedImage.h"
 
+#include "platform/core/MemoryWarning.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/gfx/FrameBudget.h"
 #include "tests/platform/gfx/GifBuilder.h"
 #include "tests/platform/gfx/TestImages.h"
 
@@ -182,6 +185,7 @@ TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
     auto bytes = mixedDisposalGif();
     auto reference = AnimatedImage::withGifData(bytes);
     ASSERT_TRUE(reference);
+    reference->beginShowing();
     ASSERT_EQ(reference->frameCacheLimit(), 6u);
     std::vector<std::vector<std::uint32_t>> expected;
     for (std::size_t i = 0; i < 6; ++i)
@@ -200,7 +204,10 @@ TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
         for (auto predrawing : {AnimatedImage::Predrawing::Off, AnimatedImage::Predrawing::On}) {
             auto image = AnimatedImage::withGifData(bytes, cache, predrawing);
             ASSERT_TRUE(image);
+            image->beginShowing();
             EXPECT_EQ(image->frameCacheLimit(), cache);
+            // Frames handed out stay as they were while playback goes on in recycled buffers.
+            std::vector<std::shared_ptr<gfx::Image>> handedOut;
             for (int loop = 0; loop < 3; ++loop)
                 for (std::size_t i = 0; i < 6; ++i) {
                     auto frame = image->imageAtIndex(i);
@@ -209,7 +216,11 @@ TEST(AnimatedImage, FramesAreTheSameOnEveryLoopWhateverTheCache) {
                         << "cache " << cache << " loop " << loop << " frame " << i;
                     EXPECT_LE(image->cachedFrameBytes(),
                               cache * (4 * 3 * 4 + AnimatedImage::kFrameOverheadBytes));
+                    if (loop == 0)
+                        handedOut.push_back(frame);
                 }
+            for (std::size_t i = 0; i < 6; ++i)
+                EXPECT_EQ(pixelsOf(*handedOut[i]), expected[i]) << "kept frame " << i;
             // Jumping about works too.
             for (std::size_t i : {4u, 1u, 5u, 0u, 3u})
                 EXPECT_EQ(pixelsOf(*image->imageAtIndex(i)), expected[i]) << "jump to " << i;
@@ -231,8 +242,9 @@ TEST(AnimatedImage, AnImageNoViewShowsKeepsOnlyTheFrameItStandsOnAndPlaysOnFromI
         std::size_t decodesForNext; // without predrawing
     };
     // Going on costs one frame, except after a frame that disposes to previous (the area it
-    // saved went with the canvas: composed again from the poster) and before the poster.
-    const Case cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 4}, {4, 1}, {5, 0}};
+    // saved went with the canvas, and the first frame with the cache: composed again from the
+    // start).
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 5}, {4, 1}, {5, 1}};
     for (auto predrawing : {AnimatedImage::Predrawing::Off, AnimatedImage::Predrawing::On}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "stopped at " << c.stoppedAt << " predrawing "
@@ -304,93 +316,139 @@ TEST(AnimatedImage, CreationDecodesOnlyTheFirstFrame) {
     ASSERT_TRUE(lazy->imageAtIndex(1));
     EXPECT_EQ(lazy->decodedFrameCount(), 2u);
 
-    auto predrawn = AnimatedImage::withGifData(bytes);
+    auto predrawn = AnimatedImage::withGifData(bytes, 0, AnimatedImage::Predrawing::On);
     ASSERT_TRUE(predrawn);
+    predrawn->beginShowing();
     EXPECT_EQ(predrawn->decodedFrameCount(), 1u);
     ASSERT_TRUE(predrawn->imageAtIndex(1));
     EXPECT_EQ(predrawn->decodedFrameCount(), 3u); // frame 2 made ready ahead
     ASSERT_TRUE(predrawn->imageAtIndex(2));
     EXPECT_EQ(predrawn->decodedFrameCount(), 4u);
 
-    // 60 frames of 240 x 240 are over 10 MB decoded: a window, and each later frame decoded once
-    // per loop; the first frame is never decoded again.
+    // 60 frames of 240 x 240 are more than a small share of the budget decoded: with nothing
+    // drawn ahead (the default) only the frame shown, and every frame decoded once per loop, the
+    // first one too once it has gone.
     auto player = AnimatedImage::withGifData(bytes);
     ASSERT_TRUE(player);
-    EXPECT_EQ(player->frameCacheLimit(), AnimatedImage::kWindowFrames);
+    player->beginShowing();
+    EXPECT_EQ(player->frameCacheLimit(), 1u);
     for (int loop = 0; loop < 2; ++loop)
         for (std::size_t i = 0; i < 60; ++i)
             ASSERT_TRUE(player->imageAtIndex(i));
-    EXPECT_EQ(player->decodedFrameCount(), 1u + 2 * 59);
+    EXPECT_EQ(player->decodedFrameCount(), 1u + 59 + 60);
 }
 
-struct CachePolicy {
-    const char* name;
+// The frame budget: images play two loops in turn (shown or not, as the case says), then a
+// memory warning may come; each image is checked for the frames it keeps and decodes.
+struct Sticker {
     int side;
     int frames;
-    std::size_t asked;
-    std::size_t expected; // 0: refused
+    bool shown = true;
+    std::size_t asked = 0;
+    AnimatedImage::Predrawing predrawing = AnimatedImage::Predrawing::On;
 };
 
-void PrintTo(const CachePolicy& c, std::ostream* out) {
+struct BudgetCase {
+    const char* name;
+    std::size_t budgetBytes;
+    std::vector<Sticker> stickers;
+    bool memoryWarning;
+    // Each image's frame limit at the end; it keeps all its frames when the limit holds them,
+    // else the frame shown and the one predrawn after it.
+    std::vector<std::size_t> limits;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class FrameCachePolicy : public testing::TestWithParam<CachePolicy> {};
-
-TEST_P(FrameCachePolicy, FollowsTheDecodedSize) {
-    const CachePolicy& c = GetParam();
-    auto image =
-        AnimatedImage::withGifData(bigScreenGif(c.side, c.frames), c.asked, AnimatedImage::Predrawing::On);
-    if (c.expected == 0) {
-        EXPECT_EQ(image, nullptr);
-        return;
-    }
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->frameCount(), std::size_t(c.frames));
-    EXPECT_EQ(image->frameCacheLimit(), c.expected);
-    EXPECT_EQ(image->decodedFrameCount(), 1u);
+std::size_t frameBytesOf(int side) {
+    return std::size_t(side) * side * 4 + AnimatedImage::kFrameOverheadBytes;
 }
 
+class FrameBudgetPlans : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(FrameBudgetPlans, KeepWhatTheBudgetAllows) {
+    const BudgetCase& c = GetParam();
+    auto budget = std::make_shared<gfx::FrameBudget>(c.budgetBytes);
+    std::vector<std::shared_ptr<AnimatedImage>> images;
+    for (const Sticker& sticker : c.stickers) {
+        auto image = AnimatedImage::withGifData(bigScreenGif(sticker.side, sticker.frames), sticker.asked,
+                                                sticker.predrawing, budget);
+        ASSERT_TRUE(image);
+        if (sticker.shown)
+            image->beginShowing();
+        images.push_back(image);
+    }
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "image " << k);
+        auto& image = images[k];
+        std::size_t n = image->frameCount();
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_TRUE(image->imageAtIndex(i));
+            EXPECT_LE(image->cachedFrameBytes(), image->frameCacheLimit() * frameBytesOf(c.stickers[k].side));
+        }
+        std::size_t afterFirstLoop = image->decodedFrameCount();
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(image->imageAtIndex(i));
+        // A second loop decodes again every frame it did not keep.
+        std::size_t keptWhilePlaying = image->frameCacheLimit();
+        std::size_t expectedDecodes = keptWhilePlaying >= n ? 0 : n;
+        EXPECT_EQ(image->decodedFrameCount() - afterFirstLoop, expectedDecodes);
+        EXPECT_LE(budget->plannedBytes() + budget->pooledBytes(), budget->bytes());
+    }
+    if (c.memoryWarning)
+        core::NotificationCenter::defaultCenter().post(core::MemoryWarningNotification);
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "image " << k);
+        std::size_t limit = c.limits[k], n = images[k]->frameCount();
+        std::size_t kept = limit >= n ? n : std::min<std::size_t>(limit, 2);
+        EXPECT_EQ(images[k]->frameCacheLimit(), limit);
+        EXPECT_EQ(images[k]->cachedFrameBytes(), kept * frameBytesOf(c.stickers[k].side));
+    }
+    if (c.memoryWarning) {
+        EXPECT_EQ(budget->plannedBytes(), 0u);
+        EXPECT_EQ(budget->pooledBytes(), 0u);
+        // Playing on after the warning keeps to one frame.
+        ASSERT_TRUE(images[0]->imageAtIndex(1));
+        EXPECT_EQ(images[0]->cachedFrameBytes(), frameBytesOf(c.stickers[0].side));
+    }
+    // Shown no more, every image gives its plan back and keeps one frame.
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        if (c.stickers[k].shown)
+            images[k]->endShowing();
+        EXPECT_EQ(images[k]->cachedFrameBytes(), frameBytesOf(c.stickers[k].side));
+    }
+    EXPECT_EQ(budget->plannedBytes(), 0u);
+}
+
+// A small share is an eighth: 1 MiB keeps every frame of images up to 128 KiB of frames. 16 x 16
+// frames take 1,280 bytes, 64 x 64 ones 16,640.
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+const std::vector<Sticker> kFourSharing = {{16, 4}, {64, 10}, {64, 10}, {64, 10}};
+
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, FrameCachePolicy,
-    testing::Values(CachePolicy{"small_all", 100, 10, 0, 10},
-                    CachePolicy{"ten_megabytes_all", 500, 10, 0, 10}, // 10,000,000 bytes
-                    CachePolicy{"over_ten_megabytes_window", 500, 11, 0, AnimatedImage::kWindowFrames},
-                    CachePolicy{"under_75_megabytes_window", 1000, 19, 0, AnimatedImage::kWindowFrames},
-                    CachePolicy{"over_75_megabytes_one", 1000, 20, 0, 1},
-                    CachePolicy{"under_250_megabytes_one", 2000, 16, 0, 1},
-                    CachePolicy{"over_250_megabytes_refused", 2000, 17, 0, 0},
-                    // 50,000 frames of one pixel are 200 KB of pixels but 13 MB of frames.
-                    CachePolicy{"tiny_frames_count_their_overhead", 1, 50000, 0,
-                                AnimatedImage::kWindowFrames},
-                    CachePolicy{"asked_size", 500, 11, 3, 3},
-                    CachePolicy{"asked_more_than_frames", 100, 4, 50, 4},
-                    CachePolicy{"asked_size_still_refused", 2000, 17, 2, 0}),
+    Cases, FrameBudgetPlans,
+    testing::Values(
+        BudgetCase{"small_gif_keeps_all", kMiB, {{16, 12}}, false, {12}},
+        BudgetCase{"large_gif_keeps_a_window", kMiB, {{64, 40}}, false, {2}},
+        BudgetCase{"gif_no_view_shows_keeps_one", kMiB, {{16, 12, false}}, false, {1}},
+        BudgetCase{"memory_warning_drops_every_gif_to_one", kMiB, {{16, 12}, {64, 40}}, true, {1, 1}},
+        // 48 KiB: the small one keeps all (3,840 bytes beyond its first frame), two
+        // windows take 16,640 each, and the last finds no room for a second frame.
+        BudgetCase{"gifs_share_the_budget_first_come", 48 * 1024, kFourSharing, false, {4, 2, 2, 1}},
+        BudgetCase{"warning_over_a_shared_budget", 48 * 1024, kFourSharing, true, {1, 1, 1, 1}},
+        // 50,000 frames of one pixel are 200 KB of pixels but 13 MB of frames.
+        BudgetCase{"tiny_frames_count_their_overhead", 32 * kMiB, {{1, 50000}}, false, {2}},
+        BudgetCase{"asked_size_within_the_budget", kMiB, {{64, 40, true, 3}}, false, {3}},
+        BudgetCase{"asked_more_than_frames", kMiB, {{16, 4, true, 50}}, false, {4}},
+        BudgetCase{"no_budget_one_frame", 0, {{16, 12}}, false, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnimatedImage, PlaybackStaysWithinTheCache) {
-    auto image = AnimatedImage::withGifData(bigScreenGif(500, 12));
-    ASSERT_TRUE(image);
-    std::size_t frameBytes = 500 * 500 * 4 + AnimatedImage::kFrameOverheadBytes;
-    std::size_t bound = image->frameCacheLimit() * frameBytes;
-    for (int loop = 0; loop < 3; ++loop)
-        for (std::size_t i = 0; i < image->frameCount(); ++i) {
-            ASSERT_TRUE(image->imageAtIndex(i));
-            ASSERT_LE(image->cachedFrameBytes(), bound);
-        }
-    EXPECT_LE(image->peakCachedFrameBytes(), bound);
-    EXPECT_GE(image->peakCachedFrameBytes(), 2 * frameBytes); // the frame shown and the next
-
-    // Everything fits: after the first loop nothing is decoded again.
-    auto small = AnimatedImage::withGifData(bigScreenGif(50, 12));
-    ASSERT_TRUE(small);
-    for (std::size_t i = 0; i < 12; ++i)
-        small->imageAtIndex(i);
-    std::size_t afterFirstLoop = small->decodedFrameCount();
-    for (std::size_t i = 0; i < 12; ++i)
-        small->imageAtIndex(i);
-    EXPECT_EQ(small->decodedFrameCount(), afterFirstLoop);
-    EXPECT_EQ(small->peakCachedFrameBytes(), 12u * (50 * 50 * 4 + AnimatedImage::kFrameOverheadBytes));
+TEST(AnimatedImage, GifsBeyondTheRefusalLimitAreRefusedWhateverTheCache) {
+    EXPECT_TRUE(AnimatedImage::withGifData(bigScreenGif(2000, 16)));
+    EXPECT_FALSE(AnimatedImage::withGifData(bigScreenGif(2000, 17)));
+    EXPECT_FALSE(AnimatedImage::withGifData(bigScreenGif(2000, 17), 2, AnimatedImage::Predrawing::On));
 }
 
 TEST(AnimatedImage, OneFrameIsStillAnAnimatedImage) {

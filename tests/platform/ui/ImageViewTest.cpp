@@ -4,56 +4,13 @@
 #include "tests/fixtures/ui/PixelReader.h"
 #include "tests/fixtures/ui/TestWindow.h"
 #include "tests/fixtures/ui/UITestEnvironment.h"
+#include "tests/platform/ui/SolidFramesGif.h"
 
 #include <functional>
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-// A GIF of solid frames with giflib's encoder: frame i is red, green or blue (i % 3), with the
-// given delays; loops 0 repeats for ever, a negative count writes no loop record.
-core::Data makeGif(const std::vector<int>& delaysCentiseconds, int loops) {
-    std::vector<std::uint8_t> out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(
-        &out,
-        [](GifFileType* file, const GifByteType* bytes, int length) {
-            auto* sink = static_cast<std::vector<std::uint8_t>*>(file->UserData);
-            sink->insert(sink->end(), bytes, bytes + length);
-            return length;
-        },
-        &error);
-    GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
-    ColorMapObject* map = GifMakeMapObject(4, colours);
-    EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, 4, 4, 2, 0, map);
-    if (loops >= 0) {
-        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
-        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
-        unsigned char loop[3] = {1, static_cast<unsigned char>(loops & 0xff),
-                                 static_cast<unsigned char>(loops >> 8)};
-        EGifPutExtensionBlock(gif, 3, loop);
-        EGifPutExtensionTrailer(gif);
-    }
-    for (std::size_t i = 0; i < delaysCentiseconds.size(); ++i) {
-        GraphicsControlBlock control{};
-        control.DisposalMode = DISPOSAL_UNSPECIFIED;
-        control.DelayTime = delaysCentiseconds[i];
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
-        GifByteType extension[4];
-        std::size_t length = EGifGCBToExtension(&control, extension);
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
-        EGifPutImageDesc(gif, 0, 0, 4, 4, false, nullptr);
-        std::vector<GifPixelType> line(4, static_cast<GifPixelType>(i % 3));
-        for (int y = 0; y < 4; ++y)
-            EGifPutLine(gif, line.data(), 4);
-    }
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
-    return core::Data(std::move(out));
-}
 
 // A still image of one colour, in points at the scale.
 std::shared_ptr<gfx::Image> solid(int width, int height, std::uint32_t argb, double scale = 1) {
@@ -80,7 +37,7 @@ int colourIndex(const std::shared_ptr<gfx::Image>& image) {
 class ImageViewTest : public testing_support::UITestEnvironment {
 protected:
     std::shared_ptr<gfx::AnimatedImage> gif(const std::vector<int>& delays, int loops) {
-        auto image = gfx::AnimatedImage::withGifData(makeGif(delays, loops));
+        auto image = gfx::AnimatedImage::withGifData(testing_support::solidFramesGif(delays, loops));
         EXPECT_NE(image, nullptr);
         return image;
     }
@@ -346,7 +303,7 @@ TEST_F(ImageViewDrawingTest, AResizableImageKeepsItsCornersAndStretchesBetweenTh
 
 TEST_F(ImageViewDrawingTest, APlayingGifShowsItsCurrentFrame) {
     auto view = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 100, 100});
-    view->setAnimatedImage(gfx::AnimatedImage::withGifData(makeGif({10, 10}, 0)));
+    view->setAnimatedImage(gfx::AnimatedImage::withGifData(testing_support::solidFramesGif({10, 10}, 0)));
     window->addSubview(view);
     ui::Renderer renderer(window);
     renderer.displayIfNeeded();

@@ -37,8 +37,8 @@ struct RecordingTarget : qq::ApiDelegate, qq::SessionDelegate {
 
 class QQClientTest : public testing_support::TestEnvironment {
 protected:
-    QQClientTest() { Peer::reset(); }
-    ~QQClientTest() override { Peer::reset(); }
+    QQClientTest() { Peer::resetForTesting(); }
+    ~QQClientTest() override { Peer::resetForTesting(); }
 
     std::shared_ptr<LoginSession> registerApp() { return LoginSession::create("1104", target); }
     static net::URL url(const std::optional<std::string>& text) {

@@ -26,10 +26,10 @@ qq::SendMessageRequest imageMessage(const core::Data& bytes) {
 class QQStandInTest : public testing_support::ApplicationTestEnvironment {
 protected:
     QQStandInTest() {
-        Peer::reset();
+        Peer::resetForTesting();
         delegate = testing_support::RecordingApplicationDelegate::launch(calls);
     }
-    ~QQStandInTest() override { Peer::reset(); }
+    ~QQStandInTest() override { Peer::resetForTesting(); }
 
     void registerApp() { session = qq::LoginSession::create("1104812345", {}); }
     std::string outbox() const { return home / "Outbox/QQ"; }
@@ -73,7 +73,7 @@ TEST_F(QQStandInTest, QQComesForwardOnlyForAMessageItTookAndTheAppReturnsWithIts
 
 TEST_F(QQStandInTest, AsTheUsersQQItKeepsEachMessageInTheOutboxAndReturnsWithSuccess) {
     testing_support::writeSettings(bundle, {{"QQInstalled", true}});
-    Peer::reset();
+    Peer::resetForTesting();
     EXPECT_TRUE(qq::LoginSession::isQQInstalled());
     registerApp();
 

@@ -55,8 +55,9 @@ std::vector<std::string> names(const std::vector<EventRecord>& records) {
     return out;
 }
 
-// A statistics server that keeps the body of every batch it is sent. It answers each with the
-// next of the given statuses, the last one over and over.
+// A statistics server that keeps the body and the idempotency key of every batch it is sent. It
+// answers each with the next of the given statuses, the last one over and over. A resend of a
+// piece it took is dropped before it gets here (see LoopbackServer).
 class EventServer {
 public:
     explicit EventServer(int status = 200) : EventServer(std::vector<int>{status}) {}
@@ -67,6 +68,7 @@ public:
                          std::lock_guard lock(m_mutex);
                          response.status = statuses[std::min(m_bodies.size(), statuses.size() - 1)];
                          m_bodies.push_back(request.body);
+                         m_keys.push_back(request.get_header_value("Idempotency-Key"));
                      });
           }) {}
 
@@ -75,12 +77,24 @@ public:
         std::lock_guard lock(m_mutex);
         return m_bodies;
     }
+    std::vector<std::string> keys() const {
+        std::lock_guard lock(m_mutex);
+        return m_keys;
+    }
 
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_bodies;
+    std::vector<std::string> m_keys;
     LoopbackServer m_server;
 };
+
+// The identity a batch's body carries.
+std::string bodyIdentity(const std::string& body) {
+    auto batch = core::Json::parse(body);
+    auto* id = batch ? batch->find("id") : nullptr;
+    return id && id->asString() ? *id->asString() : std::string();
+}
 
 } // namespace
 
@@ -219,32 +233,74 @@ TEST_F(StatisticsClientTest, ABatchTheServerRefusesIsKeptAndSentFirstNextTime) {
     EXPECT_TRUE(client.storedEvents().empty());
 }
 
-TEST_F(StatisticsClientTest, AClientThatGoesWhileItsBatchHangsReturnsAtOnceAndKeepsTheEvents) {
-    LoopbackServer hanging;
-    hanging.on("/events", [&](const httplib::Request&, httplib::Response&) { hanging.hang(); });
-    useServer(hanging.url());
-    auto leaving = std::make_unique<StatisticsClient>();
-    leaving->event("KEPT");
-    leaving->sendPendingEvents();
-    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !hanging.received().empty(); }, 30));
+// The process ends while a piece is on its way. An answer that comes within the client's short
+// wait is noted, so the next run has nothing to send; one that does not come is abandoned within
+// the wait, and the next run sends the piece again under the same identity, which the server,
+// holding it already, drops.
+TEST_F(StatisticsClientTest, AtItsEndTheClientWaitsBrieflyForAnAnswerOnItsWay) {
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered during the wait" : "never answered");
+        core::FileManager::removeItem(home / "Library/Statistics");
+        LoopbackServer server; // slow to answer the first piece only
+        server.on("/events", [&](const httplib::Request&, httplib::Response&) {
+            if (server.received().size() == 1)
+                server.hang();
+        });
+        useServer(server.url());
+        auto leaving = std::make_unique<StatisticsClient>();
+        leaving->event("KEPT");
+        leaving->sendPendingEvents();
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !server.received().empty(); }, 30));
 
-    // What a process on its way out does: no wait for the server, whatever its timeout.
-    auto before = std::chrono::steady_clock::now();
-    leaving.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
-    hanging.release(); // its answer comes too late to count
-    core::RunLoop::main().runUntil([] { return false; }, 0.2);
+        if (answered)
+            server.release(); // the answer is on its way as the process ends
+        auto before = std::chrono::steady_clock::now();
+        leaving.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+        server.release();
+        std::string key = server.received()[0].header("Idempotency-Key");
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return server.holdsKey(key); }, 30));
 
-    // The next run finds the batch on disk and sends it.
-    StatisticsClient next;
-    EXPECT_EQ(names(next.storedEvents()), std::vector<std::string>{"KEPT"});
-    EventServer server;
-    useServer(server.url());
-    next.sendPendingEvents();
-    waitForSending(next);
-    ASSERT_EQ(server.bodies().size(), 1u);
-    EXPECT_NE(server.bodies()[0].find("\"KEPT\""), std::string::npos);
-    EXPECT_TRUE(next.storedEvents().empty());
+        StatisticsClient next;
+        EXPECT_EQ(names(next.storedEvents()),
+                  answered ? std::vector<std::string>{} : std::vector<std::string>{"KEPT"});
+        next.sendPendingEvents();
+        waitForSending(next);
+        EXPECT_EQ(server.received().size(), 1u); // counted once
+        auto repeats = server.repeats();
+        ASSERT_EQ(repeats.size(), answered ? 0u : 1u);
+        for (auto& repeat : repeats)
+            EXPECT_EQ(repeat.header("Idempotency-Key"), key);
+        EXPECT_TRUE(next.storedEvents().empty());
+        EXPECT_FALSE(core::FileManager::fileExists(home / "Library/Statistics/outbox.log"));
+    }
+}
+
+// A piece is known by its outbox and the bytes it covers: every resend carries the same identity,
+// in the Idempotency-Key header and the body's "id", so a server that took it drops the repeat.
+// An outbox left by a version without identities gets one before its first piece goes.
+TEST_F(StatisticsClientTest, APieceKeepsItsIdentityAtEveryResendAndANewOutboxGetsANewOne) {
+    home.write("Library/Statistics/outbox.log", recordLine("OLD1") + recordLine("OLD2"));
+    StatisticsClient client;
+    client.setTimeout(5);
+    std::vector<std::string> keys;
+    for (int status : {503, 200, 200}) {
+        EventServer server(status);
+        useServer(server.url());
+        client.sendPendingEvents();
+        waitForSending(client);
+        ASSERT_EQ(server.bodies().size(), 1u);
+        EXPECT_EQ(bodyIdentity(server.bodies()[0]), server.keys()[0]);
+        keys.push_back(server.keys()[0]);
+        if (status == 200 && keys.size() == 2) {
+            EXPECT_EQ(batchNames(server.bodies()[0]), (std::vector<std::string>{"OLD1", "OLD2"}));
+            client.event("NEW"); // the next outbox
+        }
+    }
+    EXPECT_FALSE(keys[0].empty());
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_NE(keys[2], keys[0]);
+    EXPECT_TRUE(client.storedEvents().empty());
 }
 
 TEST_F(StatisticsClientTest, LoggingShowsEventsButNeverTheKey) {

@@ -23,8 +23,8 @@ struct RecordingTarget : wechat::ApiDelegate {
 
 class WeChatClientTest : public ::testing::Test {
 protected:
-    WeChatClientTest() { Peer::reset(); }
-    ~WeChatClientTest() override { Peer::reset(); }
+    WeChatClientTest() { Peer::resetForTesting(); }
+    ~WeChatClientTest() override { Peer::resetForTesting(); }
 
     void registerAndInstall() {
         ASSERT_TRUE(Api::registerApp(appId));
@@ -70,7 +70,7 @@ TEST_F(WeChatClientTest, WeChatTakesMessagesOnlyWhenRegisteredInstalledAndSuppor
                           {true, true, false, false},
                           {true, true, true, true}};
     for (auto& c : cases) {
-        Peer::reset();
+        Peer::resetForTesting();
         if (c.registered)
             Api::registerApp(appId);
         Peer::setInstalled(c.installed);

@@ -41,10 +41,10 @@ wechat::SendMessageRequest message(core::Data bytes, bool emoticon, std::int32_t
 class WeChatStandInTest : public testing_support::ApplicationTestEnvironment {
 protected:
     WeChatStandInTest() {
-        Peer::reset();
+        Peer::resetForTesting();
         delegate = testing_support::RecordingApplicationDelegate::launch(calls);
     }
-    ~WeChatStandInTest() override { Peer::reset(); }
+    ~WeChatStandInTest() override { Peer::resetForTesting(); }
 
     std::string outbox() const { return home / "Outbox/WeChat"; }
 
@@ -99,7 +99,7 @@ TEST_F(WeChatStandInTest, AMessageWeChatDoesNotTakeLeavesTheAppInFront) {
 
 TEST_F(WeChatStandInTest, AsTheUsersWeChatItKeepsEachMessageInTheOutboxAndReturnsWithSuccess) {
     testing_support::writeSettings(bundle, {{"WeChatInstalled", true}});
-    Peer::reset();
+    Peer::resetForTesting();
     EXPECT_TRUE(Api::isInstalled());
     EXPECT_TRUE(Api::isApiSupported());
     ASSERT_TRUE(Api::registerApp(appId));

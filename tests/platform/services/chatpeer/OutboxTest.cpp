@@ -1,4 +1,4 @@
-#include "platform/core/Outbox.h"
+#include "platform/services/chatpeer/Outbox.h"
 
 #include "platform/core/FileManager.h"
 #include "platform/core/Path.h"
@@ -16,7 +16,8 @@ TEST_F(OutboxTest, EachEntryIsAFolderOfItsOwnWithTheDescriptionAndTheBytes) {
     const auto png = core::Data::fromString(std::string_view("\x89PNG\r\n\x1a\n....", 12));
     std::set<std::string> entries;
     for (int i = 0; i < 3; ++i) {
-        auto entry = core::Outbox::addEntry("WeChat", {{"kind", "emoticon"}, {"n", i}}, i == 2 ? png : gif);
+        auto entry =
+            chatpeer::Outbox::addEntry("WeChat", {{"kind", "emoticon"}, {"n", i}}, i == 2 ? png : gif);
         ASSERT_TRUE(entry);
         EXPECT_EQ(core::Path::deletingLastComponent(*entry), home / "Outbox/WeChat");
         entries.insert(*entry);
@@ -33,18 +34,18 @@ TEST_F(OutboxTest, EachEntryIsAFolderOfItsOwnWithTheDescriptionAndTheBytes) {
     EXPECT_EQ(entries.size(), 3u);
     EXPECT_EQ(core::FileManager::contentsOfDirectory(home / "Outbox/WeChat").size(), 3u);
 
-    auto textOnly = core::Outbox::addEntry("QQ", {{"kind", "text"}}, std::nullopt);
+    auto textOnly = chatpeer::Outbox::addEntry("QQ", {{"kind", "text"}}, std::nullopt);
     ASSERT_TRUE(textOnly);
     EXPECT_EQ(core::FileManager::contentsOfDirectory(*textOnly), std::vector<std::string>{"message.plist"});
-    auto other = core::Outbox::addEntry("QQ", {}, core::Data::fromString("plain bytes"));
+    auto other = chatpeer::Outbox::addEntry("QQ", {}, core::Data::fromString("plain bytes"));
     ASSERT_TRUE(other);
     EXPECT_TRUE(core::FileManager::fileExists(core::Path::appendingComponent(*other, "content.bin")));
 }
 
 TEST_F(OutboxTest, AnAppNameThatIsNotOneFolderNameWritesNothing) {
     for (const char* app : {"", "..", "a/b", "../escape", "."}) {
-        EXPECT_EQ(core::Outbox::directory(app), std::nullopt) << app;
-        EXPECT_EQ(core::Outbox::addEntry(app, {{"kind", "text"}}, std::nullopt), std::nullopt) << app;
+        EXPECT_EQ(chatpeer::Outbox::directory(app), std::nullopt) << app;
+        EXPECT_EQ(chatpeer::Outbox::addEntry(app, {{"kind", "text"}}, std::nullopt), std::nullopt) << app;
     }
     EXPECT_FALSE(core::FileManager::fileExists(home / "escape"));
     EXPECT_FALSE(core::FileManager::fileExists(home / "Outbox"));

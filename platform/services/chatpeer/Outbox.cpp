@@ -1,4 +1,4 @@
-#include "platform/core/Outbox.h"
+#include "platform/services/chatpeer/Outbox.h"
 
 #include "platform/core/FileManager.h"
 #include "platform/core/Home.h"
@@ -11,14 +11,14 @@
 #include <ctime>
 #include <sys/stat.h>
 
-namespace core {
+namespace chatpeer {
 
 namespace {
 
 // Gives up after this many taken names in one second (far more than a person sends).
 constexpr int maxAttempts = 1000;
 
-std::string extensionFor(const Data& bytes) {
+std::string extensionFor(const core::Data& bytes) {
     std::string_view head = bytes.view().substr(0, 8);
     if (head.substr(0, 6) == "GIF87a" || head.substr(0, 6) == "GIF89a")
         return "gif";
@@ -43,7 +43,7 @@ std::string timeStamp() {
 std::optional<std::string> createEntryFolder(const std::string& parent) {
     std::string stamp = timeStamp();
     for (int n = 1; n <= maxAttempts; ++n) {
-        std::string path = Path::appendingComponent(parent, stamp + "-" + std::to_string(n));
+        std::string path = core::Path::appendingComponent(parent, stamp + "-" + std::to_string(n));
         if (::mkdir(path.c_str(), 0755) == 0)
             return path;
         if (errno != EEXIST)
@@ -55,32 +55,33 @@ std::optional<std::string> createEntryFolder(const std::string& parent) {
 } // namespace
 
 std::optional<std::string> Outbox::directory(std::string_view app) {
-    if (!Path::isPlainComponent(app))
+    if (!core::Path::isPlainComponent(app))
         return std::nullopt;
-    std::string path = Path::appendingComponent(Path::appendingComponent(Home::directory(), "Outbox"), app);
-    if (!FileManager::createDirectories(path))
+    std::string path = core::Path::appendingComponent(
+        core::Path::appendingComponent(core::Home::directory(), "Outbox"), app);
+    if (!core::FileManager::createDirectories(path))
         return std::nullopt;
     return path;
 }
 
-std::optional<std::string> Outbox::addEntry(std::string_view app, const Value::Dictionary& description,
-                                            const std::optional<Data>& content) {
+std::optional<std::string> Outbox::addEntry(std::string_view app, const core::Value::Dictionary& description,
+                                            const std::optional<core::Data>& content) {
     auto parent = directory(app);
     if (!parent)
         return std::nullopt;
     auto folder = createEntryFolder(*parent);
     if (!folder)
         return std::nullopt;
-    bool written =
-        PropertyList::writeFile(Path::appendingComponent(*folder, "message.plist"), Value(description));
+    bool written = core::PropertyList::writeFile(core::Path::appendingComponent(*folder, "message.plist"),
+                                                 core::Value(description));
     if (written && content)
-        written = FileManager::writeAtomically(
-            Path::appendingComponent(*folder, "content." + extensionFor(*content)), *content);
+        written = core::FileManager::writeAtomically(
+            core::Path::appendingComponent(*folder, "content." + extensionFor(*content)), *content);
     if (!written) {
-        FileManager::removeItem(*folder);
+        core::FileManager::removeItem(*folder);
         return std::nullopt;
     }
     return folder;
 }
 
-} // namespace core
+} // namespace chatpeer

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace chatpeer {
 
 // Where a stand-in for another app (a chat app) keeps what it was handed, so that the user can
 // see it: Home/Outbox/<app>/, one folder per entry holding "message.plist" (what the entry says
@@ -21,8 +21,9 @@ public:
     // component.
     static std::optional<std::string> directory(std::string_view app);
     // Writes one entry; answers its folder, or none when nothing could be written.
-    static std::optional<std::string> addEntry(std::string_view app, const Value::Dictionary& description,
-                                               const std::optional<Data>& content);
+    static std::optional<std::string> addEntry(std::string_view app,
+                                               const core::Value::Dictionary& description,
+                                               const std::optional<core::Data>& content);
 };
 
-} // namespace core
+} // namespace chatpeer

@@ -325,6 +325,17 @@ int main(int argc, char** argv) {
     const std::string source = argv[1], target = argv[2];
     const int stickerSize = 120, canvas = 144, frameCount = 12;
     const Motion motions[] = {Motion::Bounce, Motion::Wobble, Motion::Pulse, Motion::Shake};
+    // Every emoji is looked for before any pack is removed, so a missing emoji folder leaves the
+    // shipped packs as they are.
+    for (auto& pack : packs) {
+        for (const char* name : pack.emoji) {
+            if (!fs::is_regular_file(fs::path(source) / (std::string(name) + ".png"))) {
+                std::fprintf(stderr, "make_sample_packs: no %s.png in %s (the emoji of libjs-emojify)\n",
+                             name, source.c_str());
+                return 1;
+            }
+        }
+    }
     try {
         for (auto& pack : packs) {
             fs::path folder = fs::path(target) / pack.folder;

@@ -2,10 +2,10 @@
 
 #include "support/FeedbackFormUmeng.h"
 #include "support/TovoUmengProxy.h"
-#include "tests/support/SupportFixture.h"
 #include "tests/fixtures/LoopbackServer.h"
 #include "tests/fixtures/ValuePrinter.h"
 #include "tests/fixtures/WriteSettings.h"
+#include "tests/support/SupportFixture.h"
 
 using core::Value;
 

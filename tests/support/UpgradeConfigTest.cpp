@@ -1,8 +1,8 @@
 #include "support/UpgradeConfig.h"
 
-#include "tests/support/SupportFixture.h"
 #include "tests/fixtures/LoopbackServer.h"
 #include "tests/fixtures/WriteSettings.h"
+#include "tests/support/SupportFixture.h"
 
 #include <mutex>
 

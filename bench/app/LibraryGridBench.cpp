@@ -15,7 +15,7 @@
 #include "bench/app/GridBenchSession.h"
 #include "bench/gfx/BenchInputs.h"
 #include "platform/core/FileManager.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/TestImages.h"
 #include "tools/LargeCatalogue.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/fixtures/ReadWithDeadline.h"
 #include "tests/fixtures/TempDir.h"
+#include "testsupport/ReadWithDeadline.h"
 
 #include <chrono>
 #include <csignal>

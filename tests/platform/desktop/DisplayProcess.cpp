@@ -1,6 +1,6 @@
 #include "tests/platform/desktop/DisplayProcess.h"
 
-#include "tests/fixtures/ReadWithDeadline.h"
+#include "testsupport/ReadWithDeadline.h"
 
 #include <X11/Xlib.h>
 #include <cerrno>

@@ -14,6 +14,10 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 # giflib ships no pkg-config file on Debian; CMake's module makes GIF::GIF.
 find_package(GIF REQUIRED)
 pkg_check_modules(GTK4 REQUIRED IMPORTED_TARGET gtk4)
+# GL's renderer string, for the choice of GTK's renderer; cairo's xlib backend, for the memory of
+# the window's paints on X11.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(CAIRO_XLIB REQUIRED IMPORTED_TARGET cairo-xlib)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(OPUSENC REQUIRED IMPORTED_TARGET libopusenc)
 
@@ -25,7 +29,9 @@ if(STICKERS_TESTS)
     find_package(GTest REQUIRED)
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
     pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+    # The display tests drive the app through X11's test and record extensions.
     pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+    pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
     # The voice tests decode what the encoder wrote.
     pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
     pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)

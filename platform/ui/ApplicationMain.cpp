@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Storyboard.h"
@@ -33,7 +33,7 @@ Application::LaunchOptions launchOptionsFromArguments(int argc, const char* cons
         return std::nullopt;
     if (argc > 2)
         core::log("launch: only the first argument is read; %d more left out", argc - 2);
-    auto url = net::URL::withString(argv[1]);
+    auto url = core::URL::withString(argv[1]);
     if (!url || url->scheme().empty()) {
         core::log("launch: the argument is not an absolute URL; launching without it");
         return std::nullopt;

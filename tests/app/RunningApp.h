@@ -2,6 +2,7 @@
 
 #include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/TempDir.h"
+#include "testsupport/ReadWithDeadline.h"
 
 #include <filesystem>
 #include <set>

@@ -2,8 +2,8 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
+#include "platform/core/URL.h"
 #include "platform/services/net/HttpClient.h"
-#include "platform/services/net/URL.h"
 
 #include <optional>
 #include <thread>
@@ -24,7 +24,7 @@ core::Error failure(URLConnection::ErrorCode code, const std::string& descriptio
 }
 
 bool isHttpURL(const std::string& text) {
-    auto url = URL::withString(text);
+    auto url = core::URL::withString(text);
     if (!url || !url->host() || url->host()->empty())
         return false;
     auto scheme = core::Strings::lowercase(url->scheme());

@@ -1,7 +1,7 @@
 #include "platform/gfx/ScaledRendition.h"
 
 #include "platform/gfx/ImageDrawing.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/TestImages.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -43,6 +43,10 @@ struct HttpResponse {
 class HttpClient {
 public:
     static HttpResponse perform(const HttpRequest& request);
+    // Opens libcurl and runs its global set-up now, if not done yet; false when it cannot be
+    // had. perform() does it on first use; a program calls it on its main thread once it is
+    // idle enough, since OpenSSL ties that set-up to the thread that made it.
+    static bool load();
 };
 
 } // namespace net

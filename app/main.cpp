@@ -3,14 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/DesktopMain.h"
-#include "platform/services/net/HttpClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Window.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,24 +23,21 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-// Runs `then` once the first frame is ready: at the end of the first turn after which the key
-// window is laid out, and drawn where something draws it (a desktop window).
-void afterFirstFrame(bool drawn, std::function<void()> then) {
+// With STICKERS_TRACE_LAUNCH set, the app says when its launch reaches a user, for timing it from
+// outside: "stickers: first frame" once the first frame is ready (the end of the first turn after
+// which the key window is laid out, and drawn where something draws it: a desktop window), and
+// "stickers: URL received" whenever a URL reaches the app delegate. Nothing is watched without it.
+void traceFirstFrame(bool drawn) {
     static core::RunLoop::ObserverId observer = 0;
-    observer =
-        core::RunLoop::main().addTurnObserver(core::TurnPhase::Display, [drawn, then = std::move(then)] {
-            auto window = ui::Application::sharedApplication().keyWindow();
-            if (!window || !window->isVisible() || (drawn && window->needsDisplay()))
-                return;
-            auto run = then;
-            core::RunLoop::main().removeTurnObserver(observer);
-            run();
-        });
+    observer = core::RunLoop::main().addTurnObserver(core::TurnPhase::Display, [drawn] {
+        auto window = ui::Application::sharedApplication().keyWindow();
+        if (!window || !window->isVisible() || (drawn && window->needsDisplay()))
+            return;
+        core::log("stickers: first frame");
+        core::RunLoop::main().removeTurnObserver(observer);
+    });
 }
 
-// With STICKERS_TRACE_LAUNCH set, the app says when its launch reaches a user, for timing it from
-// outside: "stickers: first frame" once the first frame is ready, and "stickers: URL received"
-// whenever a URL reaches the app delegate. Nothing is watched without it.
 class LaunchTracingDelegate : public AppDelegate {
 public:
     std::optional<bool> application_openURL_options(ui::Application& application, const net::URL& url,
@@ -80,12 +75,8 @@ int main(int argc, char* argv[]) {
     bool desktop = !headless && desktop::openDisplay();
     const char* trace = std::getenv("STICKERS_TRACE_LAUNCH");
     bool tracing = trace && *trace;
-    afterFirstFrame(desktop, [tracing] {
-        if (tracing)
-            core::log("stickers: first frame");
-        // Set up here rather than at exec: the first frame never needs it.
-        net::HttpClient::load();
-    });
+    if (tracing)
+        traceFirstFrame(desktop);
     ui::ApplicationDelegateFactory makeDelegate = [tracing]() -> std::shared_ptr<ui::ApplicationDelegate> {
         if (tracing)
             return std::make_shared<LaunchTracingDelegate>();

@@ -16,7 +16,7 @@ namespace {
 
 // libcurl and what it pulls in (TLS, Kerberos, LDAP, SSH: some thirty libraries) cost every start
 // a good part of its time in the dynamic loader, while most runs make no exchange at all. So it is
-// opened when an exchange first needs it, or when the app asks for it once its launch is drawn.
+// opened when the first exchange is about to begin.
 struct Curl {
 #define STICKERS_CURL_FUNCTIONS(X)                                                                           \
     X(easy_init)                                                                                             \
@@ -290,12 +290,12 @@ HttpResponse responseFor(const Outcome& outcome, CURL* easy, Transfer& transfer)
 
 } // namespace
 
-bool HttpClient::load() {
+bool HttpClient::prepare() {
     return api().ready;
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
-    if (!load()) {
+    if (!prepare()) {
         HttpResponse response;
         response.error = "libcurl cannot be loaded";
         return response;

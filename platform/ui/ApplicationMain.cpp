@@ -7,6 +7,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TerminationSignalWatcher.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -15,6 +16,8 @@ namespace ui {
 bool startApplication(const std::shared_ptr<Storyboard>& storyboard,
                       const ApplicationDelegateFactory& makeDelegate,
                       const Application::LaunchOptions& launchOptions) {
+    // The first screen's labels need the fonts; their set-up runs meanwhile.
+    TextLayout::prepareFonts();
     Application& application = Application::sharedApplication();
     auto delegate = makeDelegate ? makeDelegate() : nullptr;
     application.setDelegate(delegate);

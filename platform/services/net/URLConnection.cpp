@@ -73,6 +73,7 @@ void URLConnection::start() {
     exchange.timeoutSeconds = m_request.timeoutInterval();
     exchange.maxResponseBytes = m_request.maximumResponseLength();
     exchange.cancelFlag = m_cancelled;
+    HttpClient::prepare();
     // The worker holds only what it needs, never the connection itself, and nobody joins it.
     std::thread([exchange = std::move(exchange), weak, cancelled = m_cancelled] {
         HttpResponse response = HttpClient::perform(exchange);

@@ -38,9 +38,9 @@ void ScaledRendition::draw(cairo_t* cairo, const std::shared_ptr<const Image>& i
     double x = m.xx * rect.x() + m.x0, y = m.yy * rect.y() + m.y0;
     double w = m.xx * rect.width(), h = m.yy * rect.height();
     bool scaled = w != image->pixelWidth() || h != image->pixelHeight();
-    bool keepable = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && whole(x) && whole(y) && whole(w) &&
-                    whole(h) && w >= 1 && h >= 1 && w * h <= largestKeptPixels && !image->isResizable() &&
-                    !image->isEmpty();
+    bool keepable = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && std::isfinite(x) && std::isfinite(y) &&
+                    whole(w) && whole(h) && w >= 1 && h >= 1 && w * h <= largestKeptPixels &&
+                    !image->isResizable() && !image->isEmpty();
     if (!scaled || !keepable) {
         clear();
         drawImage(cairo, *image, rect);

@@ -12,10 +12,11 @@ namespace gfx {
 
 // An image kept scaled to the pixels it covers, for a view that draws it the same way frame after
 // frame (a grid scrolling by, a page sliding in): scaling filters every pixel each time, a kept
-// rendition is copied. Drawn through it, an image comes out as drawImage paints it (to within two
-// levels in a channel where the filter works wider than eight bits and the rendition was rounded
-// to them). It is kept only where the image lands on whole pixels without rotation and is neither resizable
-// nor larger than a screenful; elsewhere the image is drawn directly.
+// rendition is copied. It is kept where the image covers whole pixels without rotation and is
+// neither resizable nor larger than a screenful, and is copied onto the nearest whole pixels, as
+// a layer's contents are aligned to the screen's pixels: what lands there is what drawImage paints
+// there (to within two levels in a channel where the filter works wider than eight bits and the
+// rendition was rounded to them). Elsewhere the image is drawn directly.
 class ScaledRendition {
 public:
     ScaledRendition() = default;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -60,14 +61,16 @@ struct Case {
 
 // Through a rendition an image comes out as drawn directly (to within two levels in a channel: a
 // filter that scales each axis differently works wider than a pixel's eight bits, and a kept
-// rendition is rounded to them once), and the rendition is kept only where it can be copied as it is.
-TEST(ScaledRendition, DrawsExactlyWhatDrawingDirectlyDrawsAndKeepsOnlyWhatCopiesAsItIs) {
+// rendition is rounded to them once) where the rendition lands, on whole pixels, and it is kept only
+// where it covers whole pixels.
+TEST(ScaledRendition, DrawsWhatDrawingDirectlyDrawsWhereItLandsAndIsKeptOnlyWhereItCoversWholePixels) {
     const Case cases[] = {
         {"halved onto whole pixels", 1, 0, {10, 20, 60, 60}, false, true},
         {"at scale two onto whole pixels", 2, 0, {5.5, 10, 30, 45}, false, true},
         {"enlarged", 1, 0, {0, 0, 190, 170}, false, true},
         {"at its own size", 1, 0, {7, 7, 120, 120}, false, false},
-        {"onto half pixels", 1, 0, {10.5, 20, 60, 60}, false, false},
+        {"onto half pixels, copied onto whole ones", 1, 0, {10.5, 20.25, 60, 60}, false, true},
+        {"over a fraction of a pixel", 1, 0, {10, 20, 60.5, 60}, false, false},
         {"rotated", 1, 0.3, {40, 0, 60, 60}, false, false},
         {"resizable", 1, 0, {10, 20, 90, 40}, true, false},
     };
@@ -76,13 +79,18 @@ TEST(ScaledRendition, DrawsExactlyWhatDrawingDirectlyDrawsAndKeepsOnlyWhatCopies
         SCOPED_TRACE(c.name);
         auto image = c.resizable ? picture->resizableImageWithCapInsets({10, 10, 10, 10}) : picture;
         Target direct(c.scale, c.angle), through(c.scale, c.angle);
-        gfx::drawImage(direct.cairo, *image, c.rect);
+        // Drawn directly where the rendition lands: on whole pixels of the target.
+        gfx::Rect landing = c.rect;
+        if (c.kept)
+            landing = {std::round(c.rect.x() * c.scale) / c.scale, std::round(c.rect.y() * c.scale) / c.scale,
+                       c.rect.width(), c.rect.height()};
+        gfx::drawImage(direct.cairo, *image, landing);
         gfx::ScaledRendition rendition;
         rendition.draw(through.cairo, image, c.rect);
         EXPECT_EQ(rendition.isKept(), c.kept);
         EXPECT_LE(through.differenceFrom(direct), 2);
         // Drawn again from what was kept, over itself.
-        gfx::drawImage(direct.cairo, *image, c.rect);
+        gfx::drawImage(direct.cairo, *image, landing);
         rendition.draw(through.cairo, image, c.rect);
         EXPECT_LE(through.differenceFrom(direct), 2);
     }

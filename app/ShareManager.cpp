@@ -46,7 +46,7 @@ std::shared_ptr<ShareManager> ShareManager::sharedInstance() {
     return instance;
 }
 
-void ShareManager::resetSharedInstance() {
+void ShareManager::resetForTesting() {
     std::shared_ptr<ShareManager> released;
     std::lock_guard lock(sharedInstanceMutex());
     released = std::move(sharedInstanceSlot());

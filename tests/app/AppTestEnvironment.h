@@ -51,18 +51,18 @@ protected:
         manager->setWindow(nullptr);
         manager->setIsShowingAlert(false);
         manager->setIsGrayConfigFetched(false);
-        statistics::StatisticsClient::shared().reset();
-        onlineconfig::OnlineConfigClient::shared().reset();
-        feedback::FeedbackClient::shared().reset();
+        statistics::StatisticsClient::shared().resetForTesting();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
+        feedback::FeedbackClient::shared().resetForTesting();
         OrrinAppSupport::sharedInstance()->setRemoteNotiCallBack({});
         FeedbackFormUmeng::sharedInstance()->setDelegate({});
         TovoShareSDK::destroyed();
-        scriptpatch::ScriptPatchClient::reset();
+        scriptpatch::ScriptPatchClient::resetForTesting();
     }
 
     // The online parameters an earlier launch left in the home directory.
     void storeParameters(const core::Value::Dictionary& parameters) {
-        onlineconfig::OnlineConfigClient::shared().reset();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
         home.write("Library/OnlineConfig/parameters.plist",
                    *core::PropertyList::toXml(core::Value(parameters)));
     }

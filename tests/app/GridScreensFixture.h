@@ -67,7 +67,7 @@ protected:
 
     static void startFresh() {
         ImageCache::sharedInstance()->removeAllObjects();
-        ShareManager::resetSharedInstance();
+        ShareManager::resetForTesting();
         qq::Peer::resetForTesting();
         wechat::Peer::resetForTesting();
     }

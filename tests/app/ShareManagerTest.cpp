@@ -201,7 +201,7 @@ TEST_F(ShareManagerTest, AToastLeavesWhateverCutsItsAnimationsShort) {
 TEST_F(ShareManagerTest, ACoordinatorThatIsGoneShowsNoToast) {
     auto panel = open(sticker("2.png"));
     tap(*button(*panel, ShareTypeCopy));
-    ShareManager::resetSharedInstance();
+    ShareManager::resetForTesting();
     advance(0.5);
     EXPECT_EQ(panel->superview(), nullptr);
     EXPECT_TRUE(toasts().empty());

@@ -55,7 +55,7 @@ protected:
     }
 
     static void startFresh() {
-        ShareManager::resetSharedInstance();
+        ShareManager::resetForTesting();
         TovoShareSDK::destroyed();
         qq::Peer::resetForTesting();
         wechat::Peer::resetForTesting();

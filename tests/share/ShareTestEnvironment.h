@@ -19,7 +19,7 @@ protected:
         TovoShareSDK::destroyed();
         qq::Peer::resetForTesting();
         wechat::Peer::resetForTesting();
-        ui::Screen::main().reset();
+        ui::Screen::main().resetForTesting();
     }
     static net::URL url(const std::optional<std::string>& text) {
         return *net::URL::withString(text.value());

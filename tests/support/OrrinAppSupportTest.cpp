@@ -2,10 +2,10 @@
 
 #include "support/FeedbackFormUmeng.h"
 #include "support/TovoUmengProxy.h"
-#include "tests/support/SupportFixture.h"
 #include "tests/fixtures/LoopbackServer.h"
 #include "tests/fixtures/ValuePrinter.h"
 #include "tests/fixtures/WriteSettings.h"
+#include "tests/support/SupportFixture.h"
 
 using core::Value;
 
@@ -122,7 +122,7 @@ TEST_F(OrrinAppSupportTest, ProxyLogsEachNotificationWithTheStoredDictionary) {
         });
     });
     testing_support::writeSettings(bundle, {{onlineconfig::OnlineConfigClient::serverSetting, server.url()}});
-    onlineconfig::OnlineConfigClient::shared().reset();
+    onlineconfig::OnlineConfigClient::shared().resetForTesting();
     log.clear();
     start(Value::Dictionary{});
     waitForNotifications(2);

@@ -1,8 +1,8 @@
 #include "support/UpgradeConfig.h"
 
-#include "tests/support/SupportFixture.h"
 #include "tests/fixtures/LoopbackServer.h"
 #include "tests/fixtures/WriteSettings.h"
+#include "tests/support/SupportFixture.h"
 
 #include <mutex>
 
@@ -26,7 +26,7 @@ protected:
         }
         testing_support::writeSettings(bundle,
                                        {{onlineconfig::OnlineConfigClient::serverSetting, server.url()}});
-        onlineconfig::OnlineConfigClient::shared().reset();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
         int before = notifications;
         onlineconfig::OnlineConfigClient::shared().updateWithAppKey("key");
         waitForNotifications(before + 1);

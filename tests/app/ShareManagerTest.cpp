@@ -47,8 +47,7 @@ public:
 
 class ShareManagerTest : public SharePanelFixture {
 protected:
-    // The recent list as written in this test's home (the catalogue's list lives on from test to
-    // test; its file does not); empty when nothing was recorded.
+    // The recent list as written in this test's home; empty when nothing was recorded.
     Value::Array recentFile() const {
         return core::PropertyList::readArray(home / "Documents/recent.plist").value_or(Value::Array{});
     }
@@ -141,6 +140,15 @@ TEST_F(ShareManagerTest, ACopyKeepsTheBytesUnderTheGifTypeAndTheirOwnThenConfirm
         advance(0.02);
         EXPECT_EQ(toast->superview(), nullptr);
     }
+}
+
+TEST_F(ShareManagerTest, AFreshHomesRecentListHoldsWhatWasSharedSinceNewestFirst) {
+    for (const char* file : {"2.png", "1.gif"}) {
+        auto panel = open(sticker(file));
+        tap(*button(*panel, ShareTypeCopy));
+        advance(3);
+    }
+    EXPECT_EQ(recentFile(), (Value::Array{Value("笑脸/1.gif"), Value("笑脸/2.png")}));
 }
 
 TEST_F(ShareManagerTest, TheToastRisesFromBelowAsItFadesIn) {

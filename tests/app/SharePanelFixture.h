@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/ExpressionDataManager.h"
 #include "app/ExpressionShareView.h"
 #include "app/ShareManager.h"
 #include "platform/core/FileManager.h"
@@ -56,6 +57,7 @@ protected:
 
     static void startFresh() {
         ShareManager::resetForTesting();
+        ExpressionDataManager::resetForTesting(); // where a share records the recent list
         TovoShareSDK::destroyed();
         qq::Peer::resetForTesting();
         wechat::Peer::resetForTesting();

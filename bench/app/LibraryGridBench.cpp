@@ -13,56 +13,19 @@
 #include "app/ExpressionLibraryViewController.h"
 #include "bench/app/BareStickerWork.h"
 #include "bench/app/GridBenchSession.h"
-#include "bench/gfx/BenchInputs.h"
-#include "platform/core/FileManager.h"
-#include "tests/platform/gfx/TestImages.h"
-#include "tools/LargeCatalogue.h"
+#include "bench/app/LibraryCatalogue.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int packs = 10000;
-constexpr int variants = 4;
-
-std::string packName(int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "包%05d", i);
-    return name;
-}
-
-std::string previewFile(int i) {
-    return i % 2 == 0 ? "1.gif" : "1.png";
-}
-
-// The catalogue's list, and in each pack's folder one preview: a link to one of a few stickers.
-void writeCatalogue(const std::string& bundle) {
-    tools::writeLargeCatalogue(bundle, packs);
-    std::string stickers = bundle + "/stickers";
-    std::filesystem::create_directories(stickers);
-    for (int v = 0; v < variants; ++v) {
-        core::FileManager::writeAtomically(stickers + "/" + std::to_string(v) + ".gif",
-                                           gfx_bench::animatedGif(240, 12 + v));
-        core::FileManager::writeAtomically(
-            stickers + "/" + std::to_string(v) + ".png",
-            gfx_testing::encodePng(gfx_testing::Picture::sticker(240, 240, v), gfx_testing::PngKind::Rgba8));
-    }
-    for (int i = 0; i < packs; ++i) {
-        std::string folder = bundle + "/表情包/" + packName(i);
-        std::filesystem::create_directories(folder);
-        std::string file = previewFile(i);
-        std::filesystem::create_hard_link(stickers + "/" + std::to_string(i % variants) + file.substr(1),
-                                          folder + "/" + file);
-    }
-}
+constexpr int packs = app_bench::libraryPacks;
 
 app_bench::GridBenchSession& library() {
-    return app_bench::session("library", writeCatalogue);
+    return app_bench::session("library", app_bench::writeLibraryCatalogue);
 }
 
 std::shared_ptr<ExpressionLibraryViewController> showLibrary(app_bench::GridBenchSession& session) {
@@ -95,8 +58,8 @@ void BM_LibraryBare(benchmark::State& state) {
     auto& session = library();
     for (auto _ : state) {
         for (int i = 0; i < packs; ++i) {
-            auto bytes =
-                app_bench::readFile(session.packsFolder() + "/" + packName(i) + "/" + previewFile(i));
+            auto bytes = app_bench::readFile(session.packsFolder() + "/" + app_bench::libraryPackName(i) +
+                                             "/" + app_bench::libraryPreviewFile(i));
             // Each preview decoded into a buffer of its own, as it must be to be kept.
             std::vector<std::uint32_t> pixels;
             benchmark::DoNotOptimize(app_bench::decodeFirstImage(bytes, pixels));

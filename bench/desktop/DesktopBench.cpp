@@ -3,22 +3,28 @@
 // frames of the display show some change), against the renderer alone drawing the same frames into
 // its image, with no desktop (goal: desktop / renderer below 1.3 in CPU per sixtieth of a second,
 // every thread of the process counted: GTK's drawing and the display server's client side
-// included), and in the share of a core each takes (core_share). Both run on the real clock: the views' frame
-// timers drift apart with the turns' real times, which makes more, smaller redraws than a virtual clock's
-// exact instants would. The counters give the frames painted on the desktop per second, the renderer's
-// redraws per second, and the share of one core taken. An idle window is measured the same way: it should
-// paint nothing and take no CPU.
+// included), and in the share of a core each takes (core_share). Both run on the real clock: the
+// views' frame timers drift apart with the turns' real times, which makes more, smaller redraws than
+// a virtual clock's exact instants would. The counters give the GIF frames shown per second on each
+// side (the same work), the frames painted on the desktop per second, and the share of one core
+// taken. An idle window is measured the same way: it should paint nothing and take no CPU.
+//
+// The display is opened as the app opens it, so the window uses the GTK renderer the app picks on
+// this machine (the label names it; GSK_RENDERER overrides it as it does for the app).
 //
 // It always runs on a display server of its own: started without STICKERS_BENCH_XVFB, it runs
-// itself again under xvfb-run. Figures depend on GTK's renderer there (GL on Mesa's software
-// rasteriser, or GSK_RENDERER=cairo).
+// itself again under xvfb-run. On a busy machine the ratios are steadier as medians of interleaved
+// runs: --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true. The library scroll is
+// in LibraryScrollBench.cpp.
 
+#include "bench/app/GridBenchSession.h"
+#include "bench/desktop/DesktopBenchSupport.h"
 #include "bench/gfx/RatioReporter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/desktop/DesktopMain.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/GLibRunLoop.h"
 #include "platform/gfx/AnimatedImage.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
@@ -29,7 +35,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <gtk/gtk.h>
 #include <unistd.h>
 #include <vector>
@@ -37,13 +42,13 @@
 namespace {
 
 using namespace gfx_testing;
+using namespace desktop_bench;
 
 constexpr int columns = 4;
 constexpr int rows = 6;
-constexpr double frameInterval = 1.0 / 60;
 const gfx::Rect screen{0, 0, 375, 667};
 
-core::Data stickerGif(int variant) {
+core::Data makeStickerGif(int variant) {
     GifBuilder builder(240, 240, GifBuilder::webPalette());
     for (int i = 0; i < 30; ++i) {
         GifFrame frame(0, 0, 240, 240, GifBuilder::webIndices(Picture::sticker(240, 240, variant + i)));
@@ -53,6 +58,17 @@ core::Data stickerGif(int variant) {
         builder.frame(std::move(frame));
     }
     return builder.loopCount(0).build();
+}
+
+// Made once: Google Benchmark runs each case more than once.
+const core::Data& stickerGif(int variant) {
+    static const std::vector<core::Data> gifs = [] {
+        std::vector<core::Data> made;
+        for (int i = 0; i < columns * rows; ++i)
+            made.push_back(makeStickerGif(i));
+        return made;
+    }();
+    return gifs[std::size_t(variant)];
 }
 
 // The screen: a white window with a grid of image views, playing once the window holds them.
@@ -76,54 +92,32 @@ std::shared_ptr<ui::Window> makeScreen(bool animated) {
     return window;
 }
 
-double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The share of one core the process took since the start (CPU seconds over real seconds).
-struct CoreShare {
-    double cpuStart = processSeconds();
-    double realStart = core::RunLoop::main().now();
-    double share() const { return (processSeconds() - cpuStart) / (core::RunLoop::main().now() - realStart); }
-};
-
-void tearDown() {
-    ui::Animator::main().reset();
-    core::RunLoop::main().reset();
-}
-
-// Runs the GLib main loop for that much real time.
-void runFor(double seconds) {
-    auto& loop = core::RunLoop::main();
-    double end = loop.now() + seconds;
-    guint wake = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, guint(seconds * 1000 + 0.5), [](gpointer) { return G_SOURCE_REMOVE; }, nullptr,
-        nullptr);
-    while (loop.now() < end)
-        g_main_context_iteration(nullptr, TRUE);
-    if (GSource* source = g_main_context_find_source_by_id(nullptr, wake))
-        g_source_destroy(source);
-}
-
-// Counts the renderer's redraws: a Display observer after the window's drawing block.
-struct RedrawCounter {
-    explicit RedrawCounter(const std::shared_ptr<ui::Window>& window) {
-        m_observer = core::RunLoop::main().addTurnObserver(core::TurnPhase::Display, [this, window] {
-            if (!window->renderer().lastDisplayedRects().empty() && window->renderer().backing().pixels) {
-                auto rects = window->renderer().lastDisplayedRects();
-                if (rects != m_last) // the same list left from an earlier turn is no new redraw
-                    ++count;
-                m_last = rects;
+// Counts the GIF frames the views show: a Display observer that sees each view's frame index move.
+class FrameCounter {
+public:
+    explicit FrameCounter(const std::shared_ptr<ui::Window>& window) {
+        for (const auto& view : window->subviews()) {
+            if (auto image = std::dynamic_pointer_cast<ui::ImageView>(view))
+                m_views.push_back({image, image->currentFrameIndex()});
+        }
+        m_observer = core::RunLoop::main().addTurnObserver(core::TurnPhase::Display, [this] {
+            for (auto& [view, index] : m_views) {
+                if (view->currentFrameIndex() != index)
+                    ++m_shown;
+                index = view->currentFrameIndex();
             }
         });
     }
-    std::uint64_t count = 0;
+    ~FrameCounter() { core::RunLoop::main().removeTurnObserver(m_observer); }
+    FrameCounter(const FrameCounter&) = delete;
+    FrameCounter& operator=(const FrameCounter&) = delete;
+
+    std::uint64_t shown() const { return m_shown; }
 
 private:
+    std::vector<std::pair<std::shared_ptr<ui::ImageView>, std::size_t>> m_views;
+    std::uint64_t m_shown = 0;
     core::RunLoop::ObserverId m_observer = 0;
-    std::vector<gfx::Rect> m_last;
 };
 
 // Each iteration is a slice of real time on the GLib main loop.
@@ -134,6 +128,8 @@ void desktopCase(benchmark::State& state, bool animated, double slice) {
         desktop::DesktopWindow shown(nullptr, window, driver, "Stickers bench", {});
         shown.present();
         runFor(0.5); // mapped, first frames drawn, decoders warm
+        state.SetLabel(shown.rendererName());
+        FrameCounter frames(window);
         std::uint64_t painted = shown.paintedFrames();
         CoreShare cpu;
         for (auto _ : state)
@@ -141,6 +137,7 @@ void desktopCase(benchmark::State& state, bool animated, double slice) {
         double seconds = core::RunLoop::main().now() - cpu.realStart;
         state.counters["core_share"] = cpu.share();
         state.counters["painted_per_s"] = double(shown.paintedFrames() - painted) / seconds;
+        state.counters["gif_frames_per_s"] = double(frames.shown()) / seconds;
     }
     tearDown();
 }
@@ -156,14 +153,13 @@ void BM_AnimatedGrid_renderer(benchmark::State& state) {
         auto& loop = core::RunLoop::main();
         auto window = makeScreen(true);
         window->renderer(); // drawn in each turn's Display phase from now on
-        RedrawCounter redraws(window);
         loop.advance(0.5);
-        std::uint64_t before = redraws.count;
+        FrameCounter frames(window);
         CoreShare cpu;
         for (auto _ : state)
             loop.advance(frameInterval);
         state.counters["core_share"] = cpu.share();
-        state.counters["redraws_per_s"] = double(redraws.count - before) / (loop.now() - cpu.realStart);
+        state.counters["gif_frames_per_s"] = double(frames.shown()) / (loop.now() - cpu.realStart);
     }
     tearDown();
 }
@@ -206,9 +202,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop_bench: needs xvfb-run (scripts/deps installs it); nothing measured\n");
         return 0;
     }
-    if (!gtk_init_check()) {
+    if (!desktop::openDisplay()) {
         std::fprintf(stderr, "desktop_bench: the display could not be opened\n");
         return 1;
     }
-    return gfx_bench::RatioReporter::runBenchmarks(argc, argv, {{"desktop", "renderer", "goal: below 1.3"}});
+    int status =
+        gfx_bench::RatioReporter::runBenchmarks(argc, argv, {{"desktop", "renderer", "goal: below 1.3"}});
+    app_bench::closeSessions();
+    return status;
 }

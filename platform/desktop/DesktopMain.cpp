@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopClipboard.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/GLibRunLoop.h"
+#include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/ScreenSize.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
@@ -128,8 +129,12 @@ void onOpen(GApplication*, GFile** files, gint count, const gchar*, gpointer dat
 bool openDisplay() {
     if (!named("WAYLAND_DISPLAY") && !named("DISPLAY"))
         return false;
-    if (gtk_init_check())
+    // Decided before GTK opens the display (it may set GL up there) and before any window exists.
+    RendererChoice renderer;
+    if (gtk_init_check()) {
+        renderer.applyToDisplay();
         return true;
+    }
     core::log("desktop: the display could not be opened; running without a window");
     return false;
 }

@@ -15,7 +15,8 @@ struct DesktopAppInfo {
 };
 
 // Whether the app can show itself on a desktop: WAYLAND_DISPLAY or DISPLAY names a display and
-// GTK opens it. A display named but not opened gets a note on the console.
+// GTK opens it. A display named but not opened gets a note on the console. It also picks GTK's
+// renderer (RendererChoice), so call it first thing, before the process starts other threads.
 bool openDisplay();
 
 // Whether an instance of the app already runs in this desktop session and took this launch: its

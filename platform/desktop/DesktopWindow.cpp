@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/desktop/DesktopClipboard.h"
+#include "platform/desktop/EventClock.h"
 #include "platform/desktop/GLibRunLoop.h"
 #include "platform/desktop/WindowInput.h"
 #include "platform/ui/Application.h"
@@ -17,74 +18,155 @@
 #include <optional>
 #include <string>
 #include <vector>
+#ifdef GDK_WINDOWING_X11
+#include <cairo-xlib.h>
+#include <gdk/x11/gdkx.h>
+#endif
 
 namespace {
 
-struct Tile {
-    GdkTexture* texture = nullptr;
-    graphene_rect_t bounds{};
-};
+// How a tile's pixels reach GTK's renderer. GTK 4.8's cairo renderer draws a texture by converting
+// it through floats at every paint, and it draws every node of the window, unchanged ones included,
+// clipped to what changed: a cairo node showing an image of the tile is one plain copy, and only
+// where the paint needs it. A GL renderer keeps each texture on the GPU, so it gets textures.
+enum class TileKind { Texture, Image };
 
-// What the canvas widget shows: the tiles of the renderer's backing, and its size in points.
-// Tiles are marked at each display and cut from the backing when the widget is painted, so a tile
-// redrawn in several turns between two paints is copied once.
+// What the canvas widget shows: the tiles of the renderer's backing, each a render node, and its size
+// in points. Tiles are marked at each display and cut from the backing when the widget is painted, so
+// a tile redrawn in several turns between two paints is copied once; an unchanged tile is the very
+// same node as before, which GTK's diff of the render nodes leaves alone.
 struct CanvasContent {
-    std::vector<Tile> tiles;
+    std::vector<GskRenderNode*> tiles;
     std::vector<bool> dirty;
     std::weak_ptr<ui::Window> window;
+    // A tile's side in pixels: whole points at the backing's scale, so that tiles meet without seams.
+    int side = desktop::DesktopWindow::tileSize;
     int columns = 0;
     int width = 0;
     int height = 0;
     std::uint64_t painted = 0;
 
-    void cutDirtyTiles();
+    void cutDirtyTiles(TileKind kind);
 
     void clearTiles() {
-        for (Tile& tile : tiles) {
-            if (tile.texture)
-                g_object_unref(tile.texture);
+        for (GskRenderNode* tile : tiles) {
+            if (tile)
+                gsk_render_node_unref(tile);
         }
         tiles.clear();
         dirty.clear();
     }
 };
 
-// A tile's pixels copied out of the backing, as a texture of the same memory format (cairo's
-// premultiplied ARGB32 in native order is GDK_MEMORY_DEFAULT).
-GdkTexture* textureFromBacking(const ui::Renderer::Backing& backing, int x, int y, int width, int height) {
-    gsize stride = gsize(width) * 4;
-    auto* pixels = static_cast<guchar*>(g_malloc(stride * gsize(height)));
-    for (int row = 0; row < height; ++row)
-        std::memcpy(pixels + stride * gsize(row),
-                    backing.pixels + gsize(y + row) * gsize(backing.stride) + gsize(x) * 4, stride);
-    GBytes* bytes = g_bytes_new_take(pixels, stride * gsize(height));
-    GdkTexture* texture = gdk_memory_texture_new(width, height, GDK_MEMORY_DEFAULT, bytes, stride);
-    g_bytes_unref(bytes);
-    return texture;
+const guchar* pixelAt(const ui::Renderer::Backing& backing, int x, int y) {
+    return backing.pixels + gsize(y) * gsize(backing.stride) + gsize(x) * 4;
 }
 
-void CanvasContent::cutDirtyTiles() {
+// The tile's pixels as a texture of the same memory format (cairo's premultiplied ARGB32 in native
+// order is GDK_MEMORY_DEFAULT).
+GskRenderNode* textureTile(const ui::Renderer::Backing& backing, const cairo_rectangle_int_t& pixels,
+                           const graphene_rect_t& bounds) {
+    gsize stride = gsize(pixels.width) * 4;
+    auto* copy = static_cast<guchar*>(g_malloc(stride * gsize(pixels.height)));
+    for (int row = 0; row < pixels.height; ++row)
+        std::memcpy(copy + stride * gsize(row), pixelAt(backing, pixels.x, pixels.y + row), stride);
+    GBytes* bytes = g_bytes_new_take(copy, stride * gsize(pixels.height));
+    GdkTexture* texture =
+        gdk_memory_texture_new(pixels.width, pixels.height, GDK_MEMORY_DEFAULT, bytes, stride);
+    g_bytes_unref(bytes);
+    GskRenderNode* node = gsk_texture_node_new(texture, &bounds);
+    g_object_unref(texture);
+    return node;
+}
+
+// The tile's pixels as a cairo node. The backing is opaque (the renderer paints black under
+// everything), so the image is RGB24, which cairo copies rather than blends.
+GskRenderNode* imageTile(const ui::Renderer::Backing& backing, const cairo_rectangle_int_t& pixels,
+                         const graphene_rect_t& bounds) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    gsize stride = gsize(cairo_image_surface_get_stride(image));
+    for (int row = 0; row < pixels.height; ++row)
+        std::memcpy(data + stride * gsize(row), pixelAt(backing, pixels.x, pixels.y + row),
+                    gsize(pixels.width) * 4);
+    cairo_surface_mark_dirty(image);
+    GskRenderNode* node = gsk_cairo_node_new(&bounds);
+    cairo_t* cr = gsk_cairo_node_get_draw_context(node);
+    cairo_scale(cr, 1 / backing.scale, 1 / backing.scale);
+    cairo_set_source_surface(cr, image, pixels.x, pixels.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+    return node;
+}
+
+void CanvasContent::cutDirtyTiles(TileKind kind) {
     auto shown = window.lock();
     if (!shown)
         return;
     ui::Renderer::Backing backing = shown->renderer().backing();
     if (!backing.pixels)
         return;
-    constexpr int side = desktop::DesktopWindow::tileSize;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         if (!dirty[i])
             continue;
         dirty[i] = false;
         int x = int(i % std::size_t(columns)) * side, y = int(i / std::size_t(columns)) * side;
-        int tileWidth = std::min(side, backing.width - x), tileHeight = std::min(side, backing.height - y);
-        Tile& tile = tiles[i];
-        if (tile.texture)
-            g_object_unref(tile.texture);
-        tile.texture = textureFromBacking(backing, x, y, tileWidth, tileHeight);
-        tile.bounds = GRAPHENE_RECT_INIT(float(x / backing.scale), float(y / backing.scale),
-                                         float(tileWidth / backing.scale), float(tileHeight / backing.scale));
+        cairo_rectangle_int_t pixels{x, y, std::min(side, backing.width - x),
+                                     std::min(side, backing.height - y)};
+        graphene_rect_t bounds =
+            GRAPHENE_RECT_INIT(float(x / backing.scale), float(y / backing.scale),
+                               float(pixels.width / backing.scale), float(pixels.height / backing.scale));
+        if (tiles[i])
+            gsk_render_node_unref(tiles[i]);
+        tiles[i] = kind == TileKind::Image ? imageTile(backing, pixels, bounds)
+                                           : textureTile(backing, pixels, bounds);
     }
 }
+
+// GTK's cairo renderer on X11 hands each paint to cairo's xlib backend, which uploads a paint that
+// covers the whole window through a shared-memory image, and gives its shared-memory pool back as
+// soon as nothing in it is in use: every whole-window paint (a grid scrolling, a screen full of GIFs)
+// then maps and faults in a window's worth of fresh memory, several times the cost of the paint
+// itself. An image of the window's size taken from that pool and kept (never drawn, so it takes no
+// memory of its own) keeps the pool, and the memory the paints use, from one paint to the next.
+class UploadMemory {
+public:
+    UploadMemory() = default;
+    UploadMemory(const UploadMemory&) = delete;
+    UploadMemory& operator=(const UploadMemory&) = delete;
+    ~UploadMemory() { release(); }
+
+    void keepFor(GdkDisplay* display, int pixelWidth, int pixelHeight) {
+#ifdef GDK_WINDOWING_X11
+        if (!GDK_IS_X11_DISPLAY(display) || (pixelWidth == m_width && pixelHeight == m_height))
+            return;
+        release();
+        Display* x = gdk_x11_display_get_xdisplay(display);
+        int screen = DefaultScreen(x);
+        cairo_surface_t* root =
+            cairo_xlib_surface_create(x, RootWindow(x, screen), DefaultVisual(x, screen), 1, 1);
+        m_kept = cairo_surface_create_similar_image(root, CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight);
+        cairo_surface_destroy(root);
+        m_width = pixelWidth;
+        m_height = pixelHeight;
+#else
+        (void)display, (void)pixelWidth, (void)pixelHeight;
+#endif
+    }
+
+private:
+    void release() {
+        if (m_kept)
+            cairo_surface_destroy(m_kept);
+        m_kept = nullptr;
+        m_width = m_height = 0;
+    }
+
+    cairo_surface_t* m_kept = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
 
 } // namespace
 
@@ -115,7 +197,8 @@ static void stickers_canvas_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     if (!content)
         return;
     ++content->painted;
-    content->cutDirtyTiles();
+    GskRenderer* renderer = gtk_native_get_renderer(gtk_widget_get_native(widget));
+    content->cutDirtyTiles(GSK_IS_CAIRO_RENDERER(renderer) ? TileKind::Image : TileKind::Texture);
     if (content->tiles.empty()) {
         // Not drawn yet: black, as the window shows where nothing covers it.
         GdkRGBA black{0, 0, 0, 1};
@@ -123,8 +206,8 @@ static void stickers_canvas_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
         gtk_snapshot_append_color(snapshot, &black, &all);
         return;
     }
-    for (const Tile& tile : content->tiles)
-        gtk_snapshot_append_texture(snapshot, tile.texture, &tile.bounds);
+    for (GskRenderNode* tile : content->tiles)
+        gtk_snapshot_append_node(snapshot, tile);
 }
 
 static void stickers_canvas_class_init(StickersCanvasClass* klass) {
@@ -186,6 +269,9 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     GtkWindow* gtkWindow = nullptr;
     GtkWidget* canvas = nullptr;
     CanvasContent content;
+    UploadMemory uploadMemory;
+    EventClock eventClock;
+    GdkFrameClock* frameClock = nullptr;
     // The backing the tiles were cut from.
     int pixelWidth = 0;
     int pixelHeight = 0;
@@ -240,8 +326,11 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
             pixelWidth = backing.width;
             pixelHeight = backing.height;
             scale = backing.scale;
-            content.columns = (pixelWidth + tileSize - 1) / tileSize;
-            int rows = (pixelHeight + tileSize - 1) / tileSize;
+            int whole = std::max(1, int(std::lround(scale)));
+            content.side = std::max(whole, tileSize / whole * whole);
+            int side = content.side;
+            content.columns = (pixelWidth + side - 1) / side;
+            int rows = (pixelHeight + side - 1) / side;
             content.tiles.resize(std::size_t(content.columns) * std::size_t(rows));
             content.dirty.assign(content.tiles.size(), true);
             return;
@@ -253,8 +342,9 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
             int y2 = std::clamp(int(std::ceil(rect.maxY() * scale)), 0, pixelHeight);
             if (x2 <= x1 || y2 <= y1)
                 continue;
-            for (int row = y1 / tileSize; row <= (y2 - 1) / tileSize; ++row)
-                for (int column = x1 / tileSize; column <= (x2 - 1) / tileSize; ++column)
+            int side = content.side;
+            for (int row = y1 / side; row <= (y2 - 1) / side; ++row)
+                for (int column = x1 / side; column <= (x2 - 1) / side; ++column)
                     content.dirty[std::size_t(row) * std::size_t(content.columns) + std::size_t(column)] =
                         true;
         }
@@ -270,7 +360,8 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
     }
 
     void followScaleFactor() {
-        double factor = gtk_widget_get_scale_factor(canvas);
+        int factor = gtk_widget_get_scale_factor(canvas);
+        uploadMemory.keepFor(gtk_widget_get_display(canvas), content.width * factor, content.height * factor);
         if (factor == ui::Screen::main().scale())
             return;
         ui::Screen::main().setScale(factor);
@@ -381,36 +472,59 @@ struct DesktopWindow::State : std::enable_shared_from_this<State> {
         return TRUE;
     }
 
-    static void onDragBegin(GtkGestureDrag*, double x, double y, gpointer data) {
+    // The event's own time on the run loop's clock.
+    double eventTime(GtkGesture* gesture) {
+        guint32 stamp = gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(gesture));
+        return eventClock.loopTime(stamp, loop().now());
+    }
+
+    // Input is handled in a turn before GTK paints the frame it arrived in, so that what it moves is
+    // in that frame rather than the next: the frame's update phase runs the turn (see onUpdate).
+    void postInput(std::function<void(State&)> block) {
+        post(std::move(block));
+        if (GdkFrameClock* clock = gtk_widget_get_frame_clock(canvas))
+            gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_UPDATE);
+    }
+
+    static void onUpdate(GdkFrameClock*, gpointer) {
+        if (loop().hasWaitingWork())
+            GLibRunLoop::runFrame();
+    }
+
+    static void onDragBegin(GtkGestureDrag* gesture, double x, double y, gpointer data) {
         auto* state = static_cast<State*>(data);
         state->dragStart = {x, y};
         state->pressed = true;
-        state->post([at = state->dragStart](State& s) { s.input.press(at); });
+        double time = state->eventTime(GTK_GESTURE(gesture));
+        state->postInput([at = state->dragStart, time](State& s) { s.input.press(at, time); });
     }
 
-    static void onDragUpdate(GtkGestureDrag*, double dx, double dy, gpointer data) {
+    static void onDragUpdate(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
         auto* state = static_cast<State*>(data);
         if (!state->pressed)
             return;
         gfx::Point at{state->dragStart.x + dx, state->dragStart.y + dy};
-        state->post([at](State& s) { s.input.drag(at); });
+        double time = state->eventTime(GTK_GESTURE(gesture));
+        state->postInput([at, time](State& s) { s.input.drag(at, time); });
     }
 
-    static void onDragEnd(GtkGestureDrag*, double dx, double dy, gpointer data) {
+    static void onDragEnd(GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
         auto* state = static_cast<State*>(data);
         if (!state->pressed)
             return;
         state->pressed = false;
         gfx::Point at{state->dragStart.x + dx, state->dragStart.y + dy};
-        state->post([at](State& s) { s.input.release(at); });
+        double time = state->eventTime(GTK_GESTURE(gesture));
+        state->postInput([at, time](State& s) { s.input.release(at, time); });
     }
 
-    static void onGestureCancel(GtkGesture*, GdkEventSequence*, gpointer data) {
+    static void onGestureCancel(GtkGesture* gesture, GdkEventSequence*, gpointer data) {
         auto* state = static_cast<State*>(data);
         if (!state->pressed)
             return;
         state->pressed = false;
-        state->post([](State& s) { s.input.cancel(); });
+        double time = state->eventTime(gesture);
+        state->postInput([time](State& s) { s.input.cancel(time); });
     }
 
     static void onPointer(GtkEventControllerMotion*, double x, double y, gpointer data) {
@@ -560,6 +674,8 @@ DesktopWindow::~DesktopWindow() {
     g_object_unref(s.inputMethod);
     if (s.surface)
         g_signal_handlers_disconnect_by_data(s.surface, &s);
+    if (s.frameClock)
+        g_signal_handlers_disconnect_by_data(s.frameClock, &s);
     g_signal_handlers_disconnect_by_data(s.gtkWindow, &s);
     g_signal_handlers_disconnect_by_data(s.canvas, &s);
     reinterpret_cast<StickersCanvas*>(s.canvas)->content = nullptr;
@@ -575,6 +691,11 @@ void DesktopWindow::present() {
             g_signal_connect(s.surface, "notify::state", G_CALLBACK(State::onSurfaceState), &s);
         s.followMonitor();
     }
+    if (!s.frameClock) {
+        s.frameClock = gtk_widget_get_frame_clock(s.canvas);
+        if (s.frameClock)
+            g_signal_connect(s.frameClock, "update", G_CALLBACK(State::onUpdate), &s);
+    }
     s.followScaleFactor();
 }
 
@@ -584,6 +705,11 @@ void DesktopWindow::setClipboard(DesktopClipboard* clipboard) {
 
 std::uint64_t DesktopWindow::paintedFrames() const {
     return m_state->content.painted;
+}
+
+std::string DesktopWindow::rendererName() const {
+    GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(m_state->gtkWindow));
+    return renderer ? G_OBJECT_TYPE_NAME(renderer) : "";
 }
 
 } // namespace desktop

@@ -43,6 +43,11 @@ gboolean dispatch(GSource*, GSourceFunc, gpointer) {
 
 GSourceFuncs sourceFuncs = {prepare, check, dispatch, nullptr, nullptr, nullptr};
 
+// Just below GTK's redraw (GDK_PRIORITY_REDRAW, G_PRIORITY_HIGH_IDLE + 20): GLib runs only the most
+// urgent of the ready sources, so a loop that always has work due (timers running late on a busy
+// machine) would otherwise keep the window from ever being painted. Input comes first either way.
+constexpr int turnPriority = G_PRIORITY_HIGH_IDLE + 21;
+
 gboolean onFrameTimeout(gpointer) {
     GLibRunLoop::runFrame();
     return G_SOURCE_CONTINUE;
@@ -80,6 +85,7 @@ GLibRunLoop::GLibRunLoop() : m_state(std::make_unique<State>()) {
     State& s = *m_state;
     s.source = g_source_new(&sourceFuncs, sizeof(GSource));
     g_source_set_name(s.source, "main run loop");
+    g_source_set_priority(s.source, turnPriority);
     g_source_attach(s.source, s.context);
     GMainContext* context = s.context;
     loop().setWakeHandler([context] { g_main_context_wakeup(context); });

@@ -11,6 +11,8 @@ namespace desktop {
 //   blocks asked for a phase) or a timer due, and runs one turn when dispatched; otherwise it
 //   lets the context sleep until the next timer is due (rounded up to the millisecond) or for
 //   good;
+// - the source runs below GTK's input and redraw priorities, so that the desktop's events are seen
+//   first and the window is painted however late the turns run;
 // - a post from any thread wakes the context (g_main_context_wakeup);
 // - frames (while something animates) come from a frame ticker, the window's frame clock, which
 //   runs a turn at each frame; without one, from a GLib timeout at the run loop's frame rate.

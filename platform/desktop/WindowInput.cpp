@@ -1,6 +1,5 @@
 #include "platform/desktop/WindowInput.h"
 
-#include "platform/core/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TouchDispatcher.h"
@@ -12,10 +11,6 @@ namespace desktop {
 
 namespace {
 
-double now() {
-    return core::RunLoop::main().now();
-}
-
 double wheelStep(double extent) {
     return extent > 0 ? std::pow(extent, 2.0 / 3.0) : 0;
 }
@@ -24,24 +19,24 @@ double wheelStep(double extent) {
 
 WindowInput::WindowInput(std::weak_ptr<ui::Window> window) : m_window(std::move(window)) {}
 
-void WindowInput::press(gfx::Point location) {
+void WindowInput::press(gfx::Point location, double time) {
     if (auto window = m_window.lock())
-        window->touchDispatcher().touchDown(location, now());
+        window->touchDispatcher().touchDown(location, time);
 }
 
-void WindowInput::drag(gfx::Point location) {
+void WindowInput::drag(gfx::Point location, double time) {
     if (auto window = m_window.lock(); window && window->touchDispatcher().isTracking())
-        window->touchDispatcher().touchMoved(location, now());
+        window->touchDispatcher().touchMoved(location, time);
 }
 
-void WindowInput::release(gfx::Point location) {
+void WindowInput::release(gfx::Point location, double time) {
     if (auto window = m_window.lock(); window && window->touchDispatcher().isTracking())
-        window->touchDispatcher().touchUp(location, now());
+        window->touchDispatcher().touchUp(location, time);
 }
 
-void WindowInput::cancel() {
+void WindowInput::cancel(double time) {
     if (auto window = m_window.lock(); window && window->touchDispatcher().isTracking())
-        window->touchDispatcher().touchCancelled(now());
+        window->touchDispatcher().touchCancelled(time);
 }
 
 bool WindowInput::scroll(gfx::Point location, gfx::Point delta, ScrollUnit unit) {

@@ -18,7 +18,8 @@ namespace desktop {
 //
 // - A press, drag and release (the primary button, or a finger on a touchscreen) is a finger on
 //   the phone: one touch through the window's touch dispatcher, so a drag scrolls a grid as a
-//   finger would, with its deceleration, and a press and release in place is a tap.
+//   finger would, with its deceleration, and a press and release in place is a tap. Each comes with
+//   the time of its event on the run loop's clock (see EventClock), which the touch carries.
 // - A wheel or touchpad scroll moves the innermost scroll view under the pointer that can still
 //   move that way (an inner one at its end hands the scroll to the one around it), at once, with
 //   no deceleration. A wheel's notches step by the scroll view's visible extent to the power 2/3,
@@ -37,10 +38,10 @@ public:
     WindowInput(const WindowInput&) = delete;
     WindowInput& operator=(const WindowInput&) = delete;
 
-    void press(gfx::Point location);
-    void drag(gfx::Point location);
-    void release(gfx::Point location);
-    void cancel();
+    void press(gfx::Point location, double time);
+    void drag(gfx::Point location, double time);
+    void release(gfx::Point location, double time);
+    void cancel(double time);
 
     // Answers whether a scroll view moved.
     bool scroll(gfx::Point location, gfx::Point delta, ScrollUnit unit);

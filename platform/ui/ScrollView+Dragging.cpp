@@ -82,7 +82,10 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     const View* space = parent.get();
     switch (pan.state()) {
     case PanGestureRecognizer::State::Began:
-        beginDragging(pan.translationInView(space));
+        // The content catches up with the finger at once, the way it moved before the pan began
+        // (its hysteresis) included, so that what was under the finger stays under it.
+        beginDragging();
+        drag(pan.translationInView(space));
         break;
     case PanGestureRecognizer::State::Changed:
         drag(pan.translationInView(space));
@@ -99,10 +102,10 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     }
 }
 
-void ScrollView::beginDragging(gfx::Point translation) {
+void ScrollView::beginDragging() {
     stopMotion();
     m_dragging = true;
-    m_lastTranslation = translation;
+    m_lastTranslation = {};
     m_dragStartOffset = contentOffset();
     if (auto delegate = this->delegate())
         delegate->scrollViewWillBeginDragging(*this);

@@ -27,7 +27,8 @@ class ScrollViewDelegate;
 // along an axis that scrolls (a mostly sideways move on a vertical list is left to others, such as
 // the back swipe); until then the touch belongs to the view under it, so a finger that comes down
 // on a cell and lifts without moving is a tap on the cell, and a drag cancels the cell's touch. The
-// content follows the finger, with a rubber band beyond the edges (resistance grows with the
+// content follows the finger (from where it came down: once the pan begins, the content catches up
+// with the way it moved meanwhile), with a rubber band beyond the edges (resistance grows with the
 // distance, never more than the bounds' size). When the finger lets go the content coasts with the
 // finger's velocity, slowing as the phone does, bounces back from beyond an edge, or with paging
 // snaps onto a whole page of the bounds' size (at most one page on from where the drag began). A
@@ -132,7 +133,7 @@ private:
 
     // Dragging.
     void handlePan(PanGestureRecognizer& pan);
-    void beginDragging(gfx::Point translation);
+    void beginDragging();
     void drag(gfx::Point translation);
     void endDragging(gfx::Point fingerVelocity);
     // One axis after the finger let go; page: the bounds' size along it.

@@ -9,6 +9,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/desktop/DisplayProcess.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -194,6 +195,23 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display: run through run-with-display.sh (xvfb-run)";
+    }
+
+    static unsigned long largestGap(const std::vector<unsigned long>& times) {
+        unsigned long gap = 0;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            gap = std::max(gap, times[i] - times[i - 1]);
+        return gap;
+    }
+
+    // Until the list says it rests (or was let go still), after what it said before `seen`.
+    static void waitForRest(ChildProcess& app, std::size_t seen) {
+        for (int wait = 0; wait < 100; ++wait) {
+            std::string said = app.output().substr(seen);
+            if (said.find("list rests at ") != std::string::npos || said.find(" still") != std::string::npos)
+                return;
+            app.readFor(100ms);
+        }
     }
 
     // The test app, launched with the arguments, once its window shows its squares.
@@ -427,6 +445,54 @@ TEST_F(DesktopDisplayTest, ASecondInstanceHandsItsURLToTheRunningOne) {
     expectClosesCleanly(*app, window);
 }
 
+// A flick is a flick however the app's turns fall: three alike, each let go while the pointer still
+// moves, all coast on after the release and come to rest further along, and so they do when the app
+// is busy and handles their events late, in a bunch.
+TEST_F(DesktopDisplayTest, ThreeOfThreeFlicksCoast) {
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy" : "idle");
+        std::vector<std::string> environment;
+        if (busy)
+            environment.push_back("DESKTOP_TEST_BUSY=1");
+        auto app = launchTestApp({}, environment);
+        ASSERT_TRUE(app->waitFor("list at ")) << app->output();
+        auto [x, y] = centreFrom(app->output(), "list at ");
+        // The window on the screen, the list drawn in it.
+        ASSERT_NE(drawnScreenshot(window, x, y), nullptr);
+        for (int flick = 1; flick <= 3; ++flick) {
+            SCOPED_TRACE(flick);
+            std::size_t seen = app->output().size();
+            // Eight moves of 20 points 10 ms apart, the button let go with the last. A display
+            // server starved by the machine may itself stamp a pause into the hand's movement, and
+            // a hand that paused does not flick: such a flick is made again.
+            std::vector<unsigned long> stamped;
+            for (int attempt = 0; attempt < 3 && (stamped.empty() || largestGap(stamped) > 50); ++attempt) {
+                if (attempt > 0)
+                    waitForRest(*app, seen);
+                seen = app->output().size();
+                stamped = desktop_testing::flick(window, x, y + 100, 0, -20, 8, 10);
+            }
+            ASSERT_FALSE(stamped.empty());
+            waitForRest(*app, seen);
+            std::string said = app->output().substr(seen);
+            std::string times;
+            for (unsigned long time : stamped)
+                times += " " + std::to_string(time - stamped.front());
+            SCOPED_TRACE("the server's times of the moves and the release (ms):" + times);
+            auto released = said.find("list released at "), rests = said.find("list rests at ");
+            ASSERT_TRUE(released != std::string::npos && rests != std::string::npos) << said;
+            int from = 0, to = 0;
+            char moving[8] = {};
+            ASSERT_EQ(std::sscanf(said.c_str() + released, "list released at %d %7s", &from, moving), 2)
+                << said;
+            ASSERT_EQ(std::sscanf(said.c_str() + rests, "list rests at %d", &to), 1) << said;
+            EXPECT_STREQ(moving, "moving") << said;
+            EXPECT_GT(to - from, 100) << "coasted on after the release: " << said;
+        }
+        expectClosesCleanly(*app, window);
+    }
+}
+
 // The app's URL schemes, registered with the desktop as README says (the .desktop file with its
 // lower-case schemes, in a data folder of the test's own, and `gio mime`), reach the running app
 // through `gio open`, each URL as it was written.
@@ -556,7 +622,18 @@ TEST_F(DesktopDisplayTest, ANewUserSwipesThroughTheGuideOpensAPackAndCopiesAStic
     // The panel's veil darkens the screen; then its buttons come in.
     ASSERT_TRUE(waitForPixel(id, 187, 600, [](unsigned shown) { return (shown & 0xffu) < 0x60u; }))
         << app.output();
-    std::this_thread::sleep_for(1s);
+    // 复制 at rest: no longer the veil, and the same in three screenshots in a row.
+    unsigned last = 0;
+    int same = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        auto image = screenshot(id);
+        if (!image || image->pixelWidth() <= 298 || image->pixelHeight() <= 600)
+            return false;
+        unsigned shown = rgb(*image, 298, 338);
+        same = shown == last && shown != rgb(*image, 187, 600) ? same + 1 : 0;
+        last = shown;
+        return same >= 2;
+    })) << app.output();
     click(id, 298, 338); // 复制
 
     std::string sticker = fileText(resources + "/表情包/笑脸/1.gif");

@@ -3,7 +3,11 @@
 #include "tests/fixtures/ReadWithDeadline.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/record.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -162,6 +166,78 @@ bool closeWindow(const std::string& windowID) {
     XFlush(display);
     XCloseDisplay(display);
     return sent != 0;
+}
+
+namespace {
+
+// The pointer's button and motion events the server sends anyone, with its times.
+struct PointerRecording {
+    std::vector<unsigned long> times; // from the press on
+    bool pressed = false, released = false;
+
+    static void intercept(XPointer closure, XRecordInterceptData* data) {
+        auto* recording = reinterpret_cast<PointerRecording*>(closure);
+        if (data->category == XRecordFromServer && data->data_len * 4 >= sizeof(xEvent)) {
+            const auto* event = reinterpret_cast<const xEvent*>(data->data);
+            int type = event->u.u.type & 0x7f;
+            recording->pressed = recording->pressed || type == ButtonPress;
+            if (recording->pressed && !recording->released)
+                recording->times.push_back(event->u.keyButtonPointer.time);
+            recording->released = recording->released || type == ButtonRelease;
+        }
+        XRecordFreeData(data);
+    }
+};
+
+} // namespace
+
+std::vector<unsigned long> flick(const std::string& windowID, int x, int y, int stepX, int stepY, int moves,
+                                 int interval) {
+    PointerRecording recording;
+    Display* display = XOpenDisplay(nullptr);
+    Display* recorder = XOpenDisplay(nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    XRecordContext context = 0;
+    if (display && recorder && XTestQueryExtension(display, &event, &error, &major, &minor) &&
+        XRecordQueryVersion(display, &major, &minor)) {
+        // The app grabs the pointer while its button is down, so only a recording of the
+        // server's own events sees the times it stamped.
+        XRecordRange* range = XRecordAllocRange();
+        range->device_events.first = ButtonPress;
+        range->device_events.last = MotionNotify;
+        XRecordClientSpec clients = XRecordAllClients;
+        context = XRecordCreateContext(display, 0, &clients, 1, &range, 1);
+        XFree(range);
+        XSync(display, False);
+    }
+    if (context && XRecordEnableContextAsync(recorder, context, PointerRecording::intercept,
+                                             reinterpret_cast<XPointer>(&recording))) {
+        Window child = 0;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates(display, std::stoul(windowID), DefaultRootWindow(display), x, y, &rootX, &rootY,
+                              &child);
+        XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        for (int i = 1; i <= moves; ++i)
+            XTestFakeMotionEvent(display, -1, rootX + stepX * i, rootY + stepY * i,
+                                 static_cast<unsigned long>(interval));
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        for (int wait = 0; wait < 200 && !recording.released; ++wait) {
+            XRecordProcessReplies(recorder);
+            if (!recording.released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XRecordDisableContext(display, context);
+        XSync(display, False);
+    }
+    if (context)
+        XRecordFreeContext(display, context);
+    if (recorder)
+        XCloseDisplay(recorder);
+    if (display)
+        XCloseDisplay(display);
+    return recording.times;
 }
 
 bool addKeysFor(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "platform/desktop/WindowInput.h"
 
+#include "platform/core/RunLoop.h"
+#include "platform/desktop/EventClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -33,6 +35,9 @@ class WindowInputTest : public testing_support::ApplicationTestEnvironment {
 protected:
     WindowInputTest() { advance(0); }
 
+    // Events handled as they come: each at the moment it is handled.
+    static double now() { return core::RunLoop::main().now(); }
+
     std::shared_ptr<ui::ViewController> root = std::make_shared<ui::ViewController>();
     std::shared_ptr<ui::Window> window = showInWindow(root);
     WindowInput input{window};
@@ -43,12 +48,12 @@ protected:
 TEST_F(WindowInputTest, APointerDragScrollsAndCoastsAndAClickIsATap) {
     auto scroll = makeScrollView({0, 0, 375, 667}, {375, 5000});
     root->view()->addSubview(scroll);
-    input.press({100, 500});
+    input.press({100, 500}, now());
     for (double y = 480; y >= 200; y -= 20) {
         advance(frame);
-        input.drag({100, y});
+        input.drag({100, y}, now());
     }
-    input.release({100, 200});
+    input.release({100, 200}, now());
     double released = scroll->contentOffset().y;
     EXPECT_GT(released, 250);
     EXPECT_TRUE(scroll->isDecelerating());
@@ -64,9 +69,9 @@ TEST_F(WindowInputTest, APointerDragScrollsAndCoastsAndAClickIsATap) {
     auto recorder = testing_support::ActionRecorder::make();
     tap->addTarget(recorder, &testing_support::ActionRecorder::gestureAction);
     button->addGestureRecognizer(tap);
-    input.press({50, 50});
+    input.press({50, 50}, now());
     advance(0.05);
-    input.release({50, 50});
+    input.release({50, 50}, now());
     advance(0);
     ASSERT_EQ(recorder->states.size(), 1u);
     EXPECT_EQ(recorder->states[0], ui::GestureRecognizer::Recognized);
@@ -77,19 +82,19 @@ TEST_F(WindowInputTest, APointerDragScrollsAndCoastsAndAClickIsATap) {
 TEST_F(WindowInputTest, MovesWithoutAPressAndCancelledDragsLeaveTheContent) {
     auto scroll = makeScrollView({0, 0, 375, 667}, {375, 5000});
     root->view()->addSubview(scroll);
-    input.drag({100, 300});
-    input.release({100, 100});
+    input.drag({100, 300}, now());
+    input.release({100, 100}, now());
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
 
-    input.press({100, 500});
+    input.press({100, 500}, now());
     advance(frame);
-    input.drag({100, 400});
-    input.cancel();
+    input.drag({100, 400}, now());
+    input.cancel(now());
     advance(0);
     EXPECT_FALSE(window->touchDispatcher().isTracking());
-    input.release({100, 100});
+    input.release({100, 100}, now());
     advance(5);
-    EXPECT_EQ(scroll->contentOffset().y, scroll->minimumContentOffset().y) << "settles back, not flung";
+    EXPECT_EQ(scroll->contentOffset().y, 100) << "left where the finger had it, not flung";
 }
 
 // The wheel moves the innermost scroll view under the pointer that can move that way: a notch is
@@ -190,8 +195,8 @@ TEST_F(WindowInputTest, TypingGoesToTheFieldAClickBeganEditing) {
     root->view()->addSubview(field);
     EXPECT_FALSE(input.insertText("lost")) << "no field edits yet";
 
-    input.press({100, 120});
-    input.release({100, 120});
+    input.press({100, 120}, now());
+    input.release({100, 120}, now());
     ASSERT_EQ(input.textInput().get(), field.get());
     input.insertText("ab");
     input.setMarkedText("ni", 2);
@@ -205,8 +210,8 @@ TEST_F(WindowInputTest, TypingGoesToTheFieldAClickBeganEditing) {
     input.key(Key::Return);
     EXPECT_EQ(delegate->returned, std::vector<std::string>{"[a"});
 
-    input.press({100, 400});
-    input.release({100, 400});
+    input.press({100, 400}, now());
+    input.release({100, 400}, now());
     EXPECT_FALSE(field->isEditing());
     EXPECT_EQ(input.textInput(), nullptr);
     EXPECT_FALSE(input.insertText("x"));
@@ -231,11 +236,34 @@ TEST_F(WindowInputTest, EscapeGoesBackTheTopNavigation) {
 
 TEST_F(WindowInputTest, AWindowThatIsGoneTakesNothing) {
     WindowInput orphan{std::weak_ptr<ui::Window>()};
-    orphan.press({1, 1});
-    orphan.drag({2, 2});
-    orphan.release({2, 2});
-    orphan.cancel();
+    orphan.press({1, 1}, 0);
+    orphan.drag({2, 2}, 0);
+    orphan.release({2, 2}, 0);
+    orphan.cancel(0);
     EXPECT_FALSE(orphan.scroll({1, 1}, {0, 1}, Unit::Points));
     EXPECT_FALSE(orphan.key(WindowInput::Key::Escape));
     EXPECT_FALSE(orphan.insertText("x"));
+}
+
+// A flick whose events wait in the queue while the app is busy: the touches carry the events' own
+// times, so the content coasts with the velocity the hand had, as if they had been handled at once.
+TEST_F(WindowInputTest, AFlickHandledLateCoastsWithTheVelocityOfItsEvents) {
+    auto scroll = makeScrollView({0, 0, 375, 667}, {375, 20000});
+    root->view()->addSubview(scroll);
+    desktop::EventClock clock;
+    const std::uint32_t pressedAt = 50000; // the display server's milliseconds
+    input.press({100, 600}, clock.loopTime(pressedAt, now()));
+    // Eight moves of 20 points, 10 ms apart (2000 points a second), and the release with the last:
+    // all of them reach the app in one turn, 0.2 s after the last was made.
+    advance(0.08 + 0.2);
+    for (int i = 1; i <= 8; ++i)
+        input.drag({100, 600 - 20.0 * i}, clock.loopTime(pressedAt + 10 * i, now()));
+    input.release({100, 440}, clock.loopTime(pressedAt + 80, now()));
+    double released = scroll->contentOffset().y;
+    EXPECT_NEAR(released, 160, 1e-9) << "the content followed the finger all the way";
+    ASSERT_TRUE(scroll->isDecelerating()) << "a flick coasts";
+    advance(30);
+    const double lambda = -1000 * std::log(ui::ScrollView::decelerationRate);
+    EXPECT_NEAR(scroll->contentOffset().y - released, 2000 / lambda, 2)
+        << "at the hand's 2000 points a second";
 }

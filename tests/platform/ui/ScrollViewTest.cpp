@@ -91,10 +91,11 @@ protected:
 };
 
 TEST_F(ScrollViewTest, AFlungDragCoastsSlowingDownAsThePhoneDoesAndComesToRest) {
-    // 10 points a frame is 600 points a second; the first 20 points are the pan's hysteresis.
+    // 10 points a frame is 600 points a second; once the pan begins (past its hysteresis) the
+    // content catches up with the finger and stays under it.
     drag({160, 400}, {0, -10}, 12);
     EXPECT_TRUE(scroll->isDragging());
-    EXPECT_EQ(scroll->contentOffset(), (Point{0, 100}));
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 120}));
     EXPECT_EQ(scroll->bounds().origin, scroll->contentOffset());
     finger.up();
     EXPECT_FALSE(scroll->isDragging());
@@ -102,13 +103,13 @@ TEST_F(ScrollViewTest, AFlungDragCoastsSlowingDownAsThePhoneDoesAndComesToRest) 
 
     // Where the content is at any moment depends on the elapsed time alone; each tenth of a second
     // it covers less way than in the one before.
-    std::vector<double> samples{100};
+    std::vector<double> samples{120};
     int scrollsBefore = recorder->scrolls;
     for (int i = 1; i <= 10; ++i) {
         advance(0.1);
         double elapsed = 0.1 * i;
         samples.push_back(scroll->contentOffset().y);
-        EXPECT_NEAR(samples.back(), 100 + 600 / lambda * (1 - std::exp(-lambda * elapsed)), 1e-6) << elapsed;
+        EXPECT_NEAR(samples.back(), 120 + 600 / lambda * (1 - std::exp(-lambda * elapsed)), 1e-6) << elapsed;
         if (i >= 2) {
             EXPECT_LT(samples[i] - samples[i - 1], samples[i - 1] - samples[i - 2]) << elapsed;
         }
@@ -116,7 +117,7 @@ TEST_F(ScrollViewTest, AFlungDragCoastsSlowingDownAsThePhoneDoesAndComesToRest) 
     EXPECT_GE(recorder->scrolls - scrollsBefore, 59); // the delegate hears every frame
     settle();
     EXPECT_FALSE(scroll->isDecelerating());
-    EXPECT_NEAR(scroll->contentOffset().y, 100 + 600 / lambda, 0.25);
+    EXPECT_NEAR(scroll->contentOffset().y, 120 + 600 / lambda, 0.25);
     EXPECT_EQ(scroll->contentOffset().x, 0);
     EXPECT_EQ(recorder->events, (Lines{"willBeginDragging", "scroll", "didEndDragging decelerating", "scroll",
                                        "didEndDecelerating"}));
@@ -148,9 +149,9 @@ TEST_F(ScrollViewTest, ContentPulledBeyondAnEdgeResistsAndBouncesBack) {
         scroll->setContentInset(pull.inset);
         scroll->setContentOffset({0, pull.start});
         recorder->events.clear();
-        drag({160, 240}, {0, pull.step}, 12); // 100 points beyond the edge
+        drag({160, 240}, {0, pull.step}, 12); // 120 points beyond the edge
         double beyond = std::abs(scroll->contentOffset().y - pull.edge);
-        EXPECT_NEAR(beyond, rubberBand(100, 480), 1e-9) << pull.name;
+        EXPECT_NEAR(beyond, rubberBand(120, 480), 1e-9) << pull.name;
         advance(0.2); // the finger holds still, then lets go
         finger.up();
         EXPECT_TRUE(scroll->isDecelerating()) << pull.name;

@@ -327,6 +327,7 @@ TEST_F(TableViewTouchTest, AFingerThatMovesOffOrIsCancelledOnlyUnhighlights) {
     finger.move({rowCenter({0, 2}).x, rowCenter({0, 2}).y + 30});
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isHighlighted());
     finger.up();
+    advance(1); // the rows the finger pulled down come back to rest
     finger.down(rowCenter({0, 3}));
     finger.cancel();
     EXPECT_EQ(rows->events, (std::vector<std::string>{"highlight 0.2", "unhighlight 0.2", "highlight 0.3",
@@ -346,14 +347,14 @@ TEST_F(TableViewTouchTest, AFingerDragsTheRowsAlongAndADragSelectsNothing) {
         advance(ui::ScrollView::frameInterval);
         finger.move({start.x, start.y - 20 * i});
     }
-    // The first 20 points only tell a drag from a tap.
-    EXPECT_EQ(table->contentOffset().y, 220);
-    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (IndexPath{0, 4}));
+    // The rows keep up with the finger, the 20 points that told a drag from a tap included.
+    EXPECT_EQ(table->contentOffset().y, 240);
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (IndexPath{0, 5}));
     advance(0.5);
     finger.up();
     EXPECT_EQ(rows->events, (std::vector<std::string>{"highlight 0.6", "unhighlight 0.6"}));
     EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
-    EXPECT_EQ(table->contentOffset().y, 220);
+    EXPECT_EQ(table->contentOffset().y, 240);
 }
 
 TEST_F(TableViewTest, SingleLineSeparatorsAreDrawnAlongTheRowsShownOverTheirCells) {

@@ -52,12 +52,12 @@ void AppDelegate::applicationDidBecomeActive(ui::Application&) {}
 
 void AppDelegate::applicationWillTerminate(ui::Application&) {}
 
-std::optional<bool> AppDelegate::application_handleOpenURL(ui::Application&, const net::URL& url) {
+std::optional<bool> AppDelegate::application_handleOpenURL(ui::Application&, const core::URL& url) {
     return TovoShareSDK::getInstance()->handleOpenUrl(url);
 }
 
 std::optional<bool> AppDelegate::application_openURL_options(ui::Application& application,
-                                                             const net::URL& url,
+                                                             const core::URL& url,
                                                              const core::Value::Dictionary&) {
     return application_handleOpenURL(application, url);
 }

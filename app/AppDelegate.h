@@ -27,8 +27,9 @@ public:
     void applicationWillTerminate(ui::Application& application) override;
 
     // Both answer what the share library answers for the URL; the options are not read.
-    std::optional<bool> application_handleOpenURL(ui::Application& application, const net::URL& url) override;
-    std::optional<bool> application_openURL_options(ui::Application& application, const net::URL& url,
+    std::optional<bool> application_handleOpenURL(ui::Application& application,
+                                                  const core::URL& url) override;
+    std::optional<bool> application_openURL_options(ui::Application& application, const core::URL& url,
                                                     const core::Value::Dictionary& options) override;
     void application_didRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application,
                                                                       const core::Data& token) override;

@@ -40,7 +40,7 @@ void traceFirstFrame(bool drawn) {
 
 class LaunchTracingDelegate : public AppDelegate {
 public:
-    std::optional<bool> application_openURL_options(ui::Application& application, const net::URL& url,
+    std::optional<bool> application_openURL_options(ui::Application& application, const core::URL& url,
                                                     const core::Value::Dictionary& options) override {
         core::log("stickers: URL received");
         return AppDelegate::application_openURL_options(application, url, options);

@@ -1,7 +1,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTargets.h"
 #include "platform/core/Log.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "share/WBRequest.h"
 
 namespace fuzzing {
@@ -10,18 +10,18 @@ namespace fuzzing {
 // whatever percent-decodes encodes and decodes back to itself.
 int url(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto decoded = net::URL::percentDecoded(text))
-        FUZZ_CHECK(net::URL::percentDecoded(net::URL::percentEncoded(*decoded)) == decoded);
-    auto parsed = net::URL::withString(text);
+    if (auto decoded = core::URL::percentDecoded(text))
+        FUZZ_CHECK(core::URL::percentDecoded(core::URL::percentEncoded(*decoded)) == decoded);
+    auto parsed = core::URL::withString(text);
     if (!parsed)
         return 0;
-    auto again = net::URL::withString(parsed->absoluteString());
+    auto again = core::URL::withString(parsed->absoluteString());
     FUZZ_CHECK(again && *again == *parsed && again->scheme() == parsed->scheme() &&
                again->host() == parsed->host() && again->path() == parsed->path() &&
                again->query() == parsed->query() && again->fragment() == parsed->fragment());
     if (auto items = parsed->queryItems())
         for (auto& [name, value] : *items)
-            (void)net::URL::queryItem(*items, name);
+            (void)core::URL::queryItem(*items, name);
     return 0;
 }
 

@@ -224,7 +224,7 @@ void TovoShareSDK::isFollowUserWithName_shareType(const std::optional<std::strin
         engine->isFollowUserName(name);
 }
 
-bool TovoShareSDK::handleOpenUrl(const net::URL& url) {
+bool TovoShareSDK::handleOpenUrl(const core::URL& url) {
     // The URL comes from outside: only its beginning picks the engine, which checks the rest.
     const std::string& text = url.absoluteString();
     std::shared_ptr<WBEngine> target;
@@ -240,7 +240,7 @@ bool TovoShareSDK::handleOpenUrl(const net::URL& url) {
     return target->handleUrl(url);
 }
 
-bool TovoShareSDK::handleOpenUrl_sourceApplication(const net::URL& url, const std::optional<std::string>&) {
+bool TovoShareSDK::handleOpenUrl_sourceApplication(const core::URL& url, const std::optional<std::string>&) {
     return handleOpenUrl(url);
 }
 

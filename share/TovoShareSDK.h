@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Data.h"
+#include "platform/core/URL.h"
 #include "platform/gfx/Image.h"
-#include "platform/services/net/URL.h"
 #include "share/SharePreview.h"
 #include "share/ShareType.h"
 #include "share/TencentOpenApi/TencentOpenEngine.h"
@@ -107,8 +107,8 @@ public:
 
     // By the URL's beginning: "wx" to WeChat, "QQ" or "tencent" to QQ; anything else is no, as is
     // a URL for an engine not made yet.
-    bool handleOpenUrl(const net::URL& url);
-    bool handleOpenUrl_sourceApplication(const net::URL& url,
+    bool handleOpenUrl(const core::URL& url);
+    bool handleOpenUrl_sourceApplication(const core::URL& url,
                                          const std::optional<std::string>& sourceApplication);
     bool openWBClientWithType(ShareType type);
     bool isSupportSSOAuthorize(ShareType type);

@@ -10,10 +10,10 @@ WBEngine::WBEngine(std::optional<std::string> appKey, std::optional<std::string>
 
 WBEngine::~WBEngine() = default;
 
-bool WBEngine::handleUrl(const net::URL&) {
+bool WBEngine::handleUrl(const core::URL&) {
     return true;
 }
-bool WBEngine::handleUrl_sourceApplication(const net::URL&, const std::optional<std::string>&) {
+bool WBEngine::handleUrl_sourceApplication(const core::URL&, const std::optional<std::string>&) {
     return true;
 }
 void WBEngine::handleDidFinishLaunch() {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Error.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "share/SharePreview.h"
 #include "share/ShareType.h"
 #include "share/WBEngineDelegate.h"
@@ -24,8 +24,8 @@ public:
     WBEngine(const WBEngine&) = delete;
     WBEngine& operator=(const WBEngine&) = delete;
 
-    virtual bool handleUrl(const net::URL& url);
-    virtual bool handleUrl_sourceApplication(const net::URL& url,
+    virtual bool handleUrl(const core::URL& url);
+    virtual bool handleUrl_sourceApplication(const core::URL& url,
                                              const std::optional<std::string>& sourceApplication);
     virtual void handleDidFinishLaunch();
     virtual void handleDidBecomeActive();

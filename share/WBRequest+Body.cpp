@@ -1,5 +1,5 @@
+#include "platform/core/URL.h"
 #include "platform/gfx/ImageEncoder.h"
-#include "platform/services/net/URL.h"
 #include "share/WBRequest.h"
 
 namespace {
@@ -12,7 +12,7 @@ void append(std::vector<std::uint8_t>& body, const core::Data& data) {
 
 std::string WBRequest::getURLEncodedString(std::string_view string) {
     // "%" is escaped as well, so a value that holds one arrives as written.
-    return net::URL::percentEncoded(string);
+    return core::URL::percentEncoded(string);
 }
 
 std::string WBRequest::stringFromDictionary(const Params& dictionary) {
@@ -36,7 +36,7 @@ std::string WBRequest::serializeURL_params_httpMethod(std::string_view url, cons
                                                       const std::optional<std::string>& httpMethod) {
     if (httpMethod != "GET")
         return std::string(url);
-    auto parsed = net::URL::withString(url);
+    auto parsed = core::URL::withString(url);
     bool hasQuery = parsed && parsed->query();
     return std::string(url) + (hasQuery ? "&" : "?") + stringFromDictionary(params);
 }
@@ -54,7 +54,7 @@ std::optional<std::string> WBRequest::getParamValueFromUrl_paramName(std::string
         return std::nullopt;
     std::string_view value = url.substr(at + needle.size());
     value = value.substr(0, value.find('&'));
-    return net::URL::percentDecoded(value);
+    return core::URL::percentDecoded(value);
 }
 
 core::Data WBRequest::postBody() const {

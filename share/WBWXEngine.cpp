@@ -161,7 +161,7 @@ void WBWXEngine::getUserInfo() {}
 void WBWXEngine::isFollowUs() {}
 void WBWXEngine::setFollowUs() {}
 
-bool WBWXEngine::handleUrl(const net::URL& url) {
+bool WBWXEngine::handleUrl(const core::URL& url) {
     // The receiver of a report may let go of this engine while the client is still delivering.
     auto keepAlive = weak_from_this().lock();
     return wechat::Api::handleOpenUrl(url, *this);

@@ -54,7 +54,7 @@ public:
     void getUserInfo() override;
     void isFollowUs();
     void setFollowUs();
-    bool handleUrl(const net::URL& url) override;
+    bool handleUrl(const core::URL& url) override;
     bool openClient() override;
 
     // wechat::ApiDelegate

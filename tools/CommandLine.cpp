@@ -6,7 +6,11 @@ namespace tools {
 
 int runGenerator(int argc, char** argv, std::initializer_list<const char*> names,
                  const std::function<bool(const std::vector<std::string>& arguments)>& generate) {
-    if (argc != int(names.size()) + 1) {
+    // An option ("--help") is never a folder to write into.
+    bool option = false;
+    for (int i = 1; i < argc; ++i)
+        option = option || argv[i][0] == '-';
+    if (argc != int(names.size()) + 1 || option) {
         std::string usage = std::string("usage: ") + (argc > 0 ? argv[0] : "generator");
         for (const char* name : names)
             usage += std::string(" ") + name;

@@ -9,9 +9,9 @@
 #include "platform/core/FileManager.h"
 #include "platform/core/Path.h"
 #include "platform/core/PropertyList.h"
-#include "tests/fixtures/BinaryPlist.h"
-#include "tests/platform/gfx/GifBuilder.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/BinaryPlist.h"
+#include "testsupport/GifBuilder.h"
+#include "testsupport/TestImages.h"
 
 #include <cstdio>
 #include <plist/plist.h>
@@ -179,7 +179,8 @@ void faults() {
 
 int main(int argc, char** argv) {
     bool faultsOnly = argc == 3 && std::string(argv[1]) == "--faults";
-    if (argc != 2 && !faultsOnly) {
+    // An option other than --faults ("--help") is never a folder to write into.
+    if ((argc != 2 && !faultsOnly) || argv[argc - 1][0] == '-') {
         std::fprintf(stderr, "usage: make_fuzz_seeds [--faults] <folder>\n");
         return 2;
     }

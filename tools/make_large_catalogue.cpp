@@ -11,7 +11,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    // An option ("--help") is never a folder to write into.
+    if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: %s <bundle folder> [packs] [sticker file...]\n", argv[0]);
         return 2;
     }

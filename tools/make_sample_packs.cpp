@@ -6,14 +6,17 @@
 //
 // Rerunning it rebuilds the same files.
 
+#include "testsupport/GifBuilder.h"
+#include "testsupport/TestImages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <stdexcept>
 #include <string>
@@ -177,101 +180,64 @@ Palette quantize(const std::vector<Rgba>& frames) {
     return palette;
 }
 
+void writeFile(const std::string& path, const core::Data& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.view().data(), std::streamsize(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::uint8_t channel(float v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
 void writeGif(const std::string& path, const std::vector<Rgba>& frames, int delayCentiseconds) {
     Palette palette = quantize(frames);
     const int transparent = 255;
-    std::vector<GifColorType> colors(256, GifColorType{0, 0, 0});
-    std::copy(palette.colors.begin(), palette.colors.end(), colors.begin());
+    std::vector<gfx_testing::Rgb> colours(256);
+    for (std::size_t i = 0; i < palette.colors.size(); ++i)
+        colours[i] = {palette.colors[i].Red, palette.colors[i].Green, palette.colors[i].Blue};
 
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif)
-        throw std::runtime_error("cannot write " + path);
     int w = frames[0].width, h = frames[0].height;
-    ColorMapObject* map = GifMakeMapObject(256, colors.data());
-    EGifSetGifVersion(gif, true);
-    if (EGifPutScreenDesc(gif, w, h, 8, transparent, map) != GIF_OK)
-        throw std::runtime_error("screen");
-    // Loop forever.
-    unsigned char netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-    unsigned char loop[] = {1, 0, 0};
-    EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
-    EGifPutExtensionBlock(gif, sizeof netscape, netscape);
-    EGifPutExtensionBlock(gif, sizeof loop, loop);
-    EGifPutExtensionTrailer(gif);
-
-    std::vector<GifPixelType> line(static_cast<std::size_t>(w));
+    gfx_testing::GifBuilder gif(w, h, colours);
+    gif.backgroundIndex(transparent).loopCount(0);
     for (auto& f : frames) {
-        GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSE_BACKGROUND;
-        gcb.DelayTime = delayCentiseconds;
-        gcb.TransparentColor = transparent;
-        GifByteType ext[4];
-        EGifGCBToExtension(&gcb, ext);
-        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-        if (EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_OK)
-            throw std::runtime_error("image");
-        for (int y = 0; y < h; ++y) {
+        gfx_testing::GifFrame frame(0, 0, w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h));
+        frame.delayCentiseconds = delayCentiseconds;
+        frame.disposal = gfx_testing::Disposal::Background;
+        frame.transparentIndex = transparent;
+        for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const float* p = f.at(x, y);
-                line[static_cast<std::size_t>(x)] =
-                    p[3] < 128 ? transparent : static_cast<GifPixelType>(palette.nearest(p));
+                frame.indices[static_cast<std::size_t>(y) * w + x] =
+                    p[3] < 128 ? transparent : static_cast<std::uint8_t>(palette.nearest(p));
             }
-            EGifPutLine(gif, line.data(), w);
-        }
+        gif.frame(std::move(frame));
     }
-    GifFreeMapObject(map);
-    if (EGifCloseFile(gif, &error) != GIF_OK)
-        throw std::runtime_error("close " + path);
-    // giflib creates its files private to the user; stickers are ordinary resources.
-    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    writeFile(path, gif.build());
 }
 
 void writePng(const std::string& path, const Rgba& img) {
-    std::vector<png_byte> bytes(img.px.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<png_byte>(std::clamp(std::lround(img.px[i]), 0L, 255L));
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(img.width);
-    image.height = static_cast<png_uint_32>(img.height);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr))
-        throw std::runtime_error("cannot write " + path);
+    auto picture = gfx_testing::Picture::filled(img.width, img.height, {});
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float* p = img.at(x, y);
+            picture.at(x, y) = {channel(p[0]), channel(p[1]), channel(p[2]), channel(p[3])};
+        }
+    writeFile(path, gfx_testing::encodePng(picture, gfx_testing::PngKind::Rgba8));
 }
 
 // JPEG has no transparency: the sticker sits on a soft tinted card.
 void writeJpeg(const std::string& path, const Rgba& img, const float background[3]) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(img.width);
-    cinfo.image_height = static_cast<JDIMENSION>(img.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(img.width) * 3);
-    for (int y = 0; y < img.height; ++y) {
+    auto picture = gfx_testing::Picture::filled(img.width, img.height, {});
+    for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const float* p = img.at(x, y);
             float a = p[3] / 255.0f;
-            for (int c = 0; c < 3; ++c)
-                row[static_cast<std::size_t>(x) * 3 + c] = static_cast<JSAMPLE>(
-                    std::clamp(std::lround(p[c] * a + background[c] * (1 - a)), 0L, 255L));
+            auto over = [&](int c) { return channel(p[c] * a + background[c] * (1 - a)); };
+            picture.at(x, y) = {over(0), over(1), over(2), 255};
         }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
+    writeFile(path, gfx_testing::encodeJpeg(picture, gfx_testing::JpegKind::Rgb, 90));
 }
 
 struct Pack {
@@ -325,6 +291,17 @@ int main(int argc, char** argv) {
     const std::string source = argv[1], target = argv[2];
     const int stickerSize = 120, canvas = 144, frameCount = 12;
     const Motion motions[] = {Motion::Bounce, Motion::Wobble, Motion::Pulse, Motion::Shake};
+    // Every emoji is looked for before any pack is removed, so a missing emoji folder leaves the
+    // shipped packs as they are.
+    for (auto& pack : packs) {
+        for (const char* name : pack.emoji) {
+            if (!fs::is_regular_file(fs::path(source) / (std::string(name) + ".png"))) {
+                std::fprintf(stderr, "make_sample_packs: no %s.png in %s (the emoji of libjs-emojify)\n",
+                             name, source.c_str());
+                return 1;
+            }
+        }
+    }
     try {
         for (auto& pack : packs) {
             fs::path folder = fs::path(target) / pack.folder;

@@ -2,7 +2,7 @@
 
 #include "bench/gfx/BenchInputs.h"
 #include "platform/core/FileManager.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/TestImages.h"
 #include "tools/LargeCatalogue.h"
 
 #include <cstdio>

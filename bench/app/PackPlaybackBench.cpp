@@ -23,7 +23,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/AnimatedImage.h"
-#include "tests/fixtures/ResidentPeak.h"
+#include "testsupport/ResidentPeak.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -29,8 +29,8 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "tests/platform/gfx/GifBuilder.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/GifBuilder.h"
+#include "testsupport/TestImages.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "platform/core/FileManager.h"
 #include "platform/core/Path.h"
 #include "platform/core/Strings.h"
-#include "tests/platform/gfx/GifBuilder.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/GifBuilder.h"
+#include "testsupport/TestImages.h"
 
 #include <map>
 

@@ -12,7 +12,7 @@
 // It always runs on a display server and session bus of its own: started without
 // STICKERS_BENCH_XVFB, it runs itself again under xvfb-run and dbus-run-session.
 
-#include "tests/fixtures/ReadWithDeadline.h"
+#include "testsupport/ReadWithDeadline.h"
 #include "tools/LargeCatalogue.h"
 
 #include <algorithm>

@@ -187,90 +187,121 @@ bool xmlNestingWithinLimit(std::string_view text) {
     return true;
 }
 
-// Walks the object table of a binary property list and answers whether libplist may be given
-// it: its containers nest no deeper than the limit and refer to no object they contain, and no
-// dictionary key holds a NUL (libplist aborts on reading such a key). Anything else malformed is
-// left to libplist, which refuses it.
-bool binaryStructureAcceptable(const Data& bytes) {
-    const std::uint8_t* b = bytes.bytes();
-    std::size_t size = bytes.size();
-    if (size < 8 + 32)
-        return true;
-    const std::uint8_t* trailer = b + size - 32;
-    std::size_t offsetSize = trailer[6], refSize = trailer[7];
-    std::uint64_t count = readBigEndian(trailer + 8, 8), top = readBigEndian(trailer + 16, 8),
-                  tableOffset = readBigEndian(trailer + 24, 8);
-    if (offsetSize == 0 || offsetSize > 8 || refSize == 0 || refSize > 8 || count == 0 || top >= count ||
-        tableOffset >= size || count > (size - tableOffset) / offsetSize)
-        return true;
-    auto objectAt = [&](std::uint64_t index) -> std::optional<std::size_t> {
-        std::uint64_t offset = readBigEndian(b + tableOffset + index * offsetSize, offsetSize);
-        if (offset >= size - 32)
+// The object table of a binary property list, read only as far as the checks before libplist
+// need: each object's marker and count, the references of containers, NULs in strings.
+class BinaryObjectTable {
+public:
+    // None when the trailer does not describe a table that fits in the bytes; libplist refuses
+    // such input itself.
+    static std::optional<BinaryObjectTable> read(const Data& bytes) {
+        BinaryObjectTable t;
+        t.m_bytes = bytes.bytes();
+        t.m_size = bytes.size();
+        if (t.m_size < 8 + 32)
             return std::nullopt;
-        return static_cast<std::size_t>(offset);
-    };
-    // An object's marker and its count (bytes, units or references), with where its body starts.
-    struct Header {
-        std::uint8_t kind;
-        std::uint64_t count;
-        std::size_t body;
-    };
-    auto headerAt = [&](std::uint64_t index) -> std::optional<Header> {
-        auto offset = objectAt(index);
-        if (!offset)
+        const std::uint8_t* trailer = t.m_bytes + t.m_size - 32;
+        t.m_offsetSize = trailer[6];
+        t.m_refSize = trailer[7];
+        t.m_count = readBigEndian(trailer + 8, 8);
+        t.m_top = readBigEndian(trailer + 16, 8);
+        t.m_tableOffset = readBigEndian(trailer + 24, 8);
+        if (t.m_offsetSize == 0 || t.m_offsetSize > 8 || t.m_refSize == 0 || t.m_refSize > 8 ||
+            t.m_count == 0 || t.m_top >= t.m_count || t.m_tableOffset >= t.m_size ||
+            t.m_count > (t.m_size - t.m_tableOffset) / t.m_offsetSize)
             return std::nullopt;
-        std::uint8_t marker = b[*offset];
-        Header h{static_cast<std::uint8_t>(marker >> 4), marker & 0xFu, *offset + 1};
-        if (h.count == 0xF) {
-            if (h.body >= size || (b[h.body] >> 4) != 1)
-                return std::nullopt;
-            std::size_t intSize = std::size_t{1} << (b[h.body] & 0x3);
-            if (h.body + 1 + intSize > size)
-                return std::nullopt;
-            h.count = readBigEndian(b + h.body + 1, intSize);
-            h.body += 1 + intSize;
-        }
-        return h;
-    };
-    // An ASCII (0x5) or UTF-16 (0x6) string with a NUL in it; each object is looked at once.
-    std::vector<std::int8_t> nul(count, -1);
-    auto holdsNul = [&](std::uint64_t index) {
-        if (nul[index] >= 0)
-            return nul[index] == 1;
-        nul[index] = 0;
-        auto h = headerAt(index);
-        if (!h || (h->kind != 0x5 && h->kind != 0x6))
-            return false;
-        std::size_t unit = h->kind == 0x6 ? 2 : 1;
-        if (h->count > (size - h->body) / unit)
-            return false;
-        for (std::uint64_t i = 0; i < h->count; ++i)
-            if (readBigEndian(b + h->body + i * unit, unit) == 0)
-                return (nul[index] = 1) == 1;
-        return false;
-    };
-    // The references of a container object (none for other objects); false for a dictionary
-    // whose keys libplist cannot take.
-    auto children = [&](std::uint64_t index, std::vector<std::uint64_t>& out) {
+        t.m_nul.assign(t.m_count, -1);
+        return t;
+    }
+
+    std::uint64_t count() const { return m_count; }
+    std::uint64_t top() const { return m_top; }
+
+    // The references of a container object into out (none for other objects); false for a
+    // dictionary whose keys libplist cannot take.
+    bool children(std::uint64_t index, std::vector<std::uint64_t>& out) {
         out.clear();
         auto h = headerAt(index);
         if (!h || (h->kind != 0xA && h->kind != 0xC && h->kind != 0xD))
             return true;
         std::uint64_t n = h->kind == 0xD ? h->count * 2 : h->count;
-        if (h->count > size || n > (size - h->body) / refSize)
+        if (h->count > m_size || n > (m_size - h->body) / m_refSize)
             return true;
         for (std::uint64_t i = 0; i < n; ++i) {
-            std::uint64_t ref = readBigEndian(b + h->body + i * refSize, refSize);
-            if (ref >= count)
+            std::uint64_t ref = readBigEndian(m_bytes + h->body + i * m_refSize, m_refSize);
+            if (ref >= m_count)
                 continue;
             if (h->kind == 0xD && i < h->count && holdsNul(ref))
                 return false;
             out.push_back(ref);
         }
         return true;
+    }
+
+private:
+    // An object's marker and its count (bytes, units or references), with where its body starts.
+    struct Header {
+        std::uint8_t kind;
+        std::uint64_t count;
+        std::size_t body;
     };
-    // Heights by an iterative post-order walk; 0 unvisited, -1 in progress.
-    std::vector<int> height(count, 0);
+
+    std::optional<std::size_t> objectAt(std::uint64_t index) const {
+        std::uint64_t offset = readBigEndian(m_bytes + m_tableOffset + index * m_offsetSize, m_offsetSize);
+        if (offset >= m_size - 32)
+            return std::nullopt;
+        return static_cast<std::size_t>(offset);
+    }
+
+    std::optional<Header> headerAt(std::uint64_t index) const {
+        auto offset = objectAt(index);
+        if (!offset)
+            return std::nullopt;
+        std::uint8_t marker = m_bytes[*offset];
+        Header h{static_cast<std::uint8_t>(marker >> 4), marker & 0xFu, *offset + 1};
+        if (h.count == 0xF) {
+            if (h.body >= m_size || (m_bytes[h.body] >> 4) != 1)
+                return std::nullopt;
+            std::size_t intSize = std::size_t{1} << (m_bytes[h.body] & 0x3);
+            if (h.body + 1 + intSize > m_size)
+                return std::nullopt;
+            h.count = readBigEndian(m_bytes + h.body + 1, intSize);
+            h.body += 1 + intSize;
+        }
+        return h;
+    }
+
+    // An ASCII (0x5) or UTF-16 (0x6) string with a NUL in it; each object is looked at once.
+    bool holdsNul(std::uint64_t index) {
+        if (m_nul[index] >= 0)
+            return m_nul[index] == 1;
+        m_nul[index] = 0;
+        auto h = headerAt(index);
+        if (!h || (h->kind != 0x5 && h->kind != 0x6))
+            return false;
+        std::size_t unit = h->kind == 0x6 ? 2 : 1;
+        if (h->count > (m_size - h->body) / unit)
+            return false;
+        for (std::uint64_t i = 0; i < h->count; ++i)
+            if (readBigEndian(m_bytes + h->body + i * unit, unit) == 0)
+                return (m_nul[index] = 1) == 1;
+        return false;
+    }
+
+    const std::uint8_t* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_offsetSize = 0;
+    std::size_t m_refSize = 0;
+    std::uint64_t m_count = 0;
+    std::uint64_t m_top = 0;
+    std::uint64_t m_tableOffset = 0;
+    std::vector<std::int8_t> m_nul; // per object: -1 not looked at, 0 no NUL, 1 a NUL
+};
+
+// Whether the containers reachable from the top nest no deeper than the limit, refer to no object
+// they contain and have keys libplist can take. Heights by an iterative post-order walk, since the
+// input chooses the depth; 0 unvisited, -1 in progress.
+bool containersAcceptable(BinaryObjectTable& table) {
+    std::vector<int> height(table.count(), 0);
     struct Frame {
         std::uint64_t index;
         std::vector<std::uint64_t> refs;
@@ -278,10 +309,10 @@ bool binaryStructureAcceptable(const Data& bytes) {
         int best = 0;
     };
     std::vector<Frame> stack;
-    stack.push_back({top, {}});
-    if (!children(top, stack.back().refs))
+    stack.push_back({table.top(), {}});
+    if (!table.children(table.top(), stack.back().refs))
         return false;
-    height[top] = -1;
+    height[table.top()] = -1;
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next < f.refs.size()) {
@@ -298,7 +329,7 @@ bool binaryStructureAcceptable(const Data& bytes) {
                 return false;
             height[child] = -1;
             Frame next{child, {}};
-            if (!children(child, next.refs))
+            if (!table.children(child, next.refs))
                 return false;
             stack.push_back(std::move(next));
             continue;
@@ -310,6 +341,14 @@ bool binaryStructureAcceptable(const Data& bytes) {
             stack.back().best = std::max(stack.back().best, h);
     }
     return true;
+}
+
+// Whether libplist may be given a binary property list: its containers nest no deeper than the
+// limit and refer to no object they contain, and no dictionary key holds a NUL (libplist aborts on
+// reading such a key). Anything else malformed is left to libplist, which refuses it.
+bool binaryStructureAcceptable(const Data& bytes) {
+    auto table = BinaryObjectTable::read(bytes);
+    return !table || containersAcceptable(*table);
 }
 
 plist_t toPlist(const Value& value, int depth) {

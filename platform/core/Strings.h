@@ -34,6 +34,8 @@ public:
     static std::optional<std::string> percentDecoded(std::string_view s, MalformedEscape malformed);
     // The value of a hexadecimal digit (either case); -1 for any other character.
     static int hexDigitValue(char c);
+    // The code point's UTF-8 bytes appended to out.
+    static void appendUtf8(std::string& out, char32_t cp);
     // Well-formed UTF-8: no stray, overlong or truncated sequences, surrogates or code points past
     // U+10FFFF.
     static bool isValidUtf8(std::string_view s);

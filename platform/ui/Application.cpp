@@ -3,7 +3,7 @@
 #include "platform/core/History.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -47,13 +47,13 @@ void Application::deliver(void (ApplicationDelegate::*callback)(Application&),
 namespace {
 
 // The URL of launch options, when they carry an absolute one.
-std::optional<net::URL> launchURL(const Application::LaunchOptions& options) {
+std::optional<core::URL> launchURL(const Application::LaunchOptions& options) {
     if (!options)
         return std::nullopt;
     auto found = options->find(ApplicationLaunchOptionsURLKey);
     if (found == options->end() || !found->second.asString())
         return std::nullopt;
-    auto url = net::URL::withString(*found->second.asString());
+    auto url = core::URL::withString(*found->second.asString());
     if (!url || url->scheme().empty())
         return std::nullopt;
     return url;
@@ -205,7 +205,7 @@ void Application::postInbound(std::function<void(Application&)> block) {
 }
 
 bool Application::receiveURL(std::string_view text, core::Value::Dictionary options) {
-    auto url = net::URL::withString(text);
+    auto url = core::URL::withString(text);
     if (!url || url->scheme().empty())
         return false;
     postInbound([url = std::move(*url), options = std::move(options)](Application& application) {
@@ -221,7 +221,7 @@ void Application::yieldToAnotherApp() {
     });
 }
 
-void Application::deliverURL(const net::URL& url, const core::Value::Dictionary& options) {
+void Application::deliverURL(const core::URL& url, const core::Value::Dictionary& options) {
     if (m_state == ApplicationState::Background)
         enterForeground();
     auto delegate = m_delegate;

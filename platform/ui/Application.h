@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace net {
+namespace core {
 class URL;
 }
 
@@ -170,7 +170,7 @@ private:
     void deliver(void (ApplicationDelegate::*callback)(Application&), const std::string& notification);
     // Runs the block on a later turn of the main run loop unless the application is reset first.
     void postInbound(std::function<void(Application&)> block);
-    void deliverURL(const net::URL& url, const core::Value::Dictionary& options);
+    void deliverURL(const core::URL& url, const core::Value::Dictionary& options);
     // The screen whose answers govern the status bar; none without a key window.
     std::shared_ptr<ViewController> statusBarController() const;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Data.h"
+#include "platform/core/URL.h"
 #include "platform/core/Value.h"
-#include "platform/services/net/URL.h"
 
 #include <memory>
 #include <optional>
@@ -33,11 +33,11 @@ public:
     // application asks the newer operation (with the options: source application and so on) when
     // the delegate answers it, else the older one; an operation left unanswered (none, the
     // default) is not implemented. The answer says whether the app handled the URL.
-    virtual std::optional<bool> application_openURL_options(Application&, const net::URL&,
+    virtual std::optional<bool> application_openURL_options(Application&, const core::URL&,
                                                             const core::Value::Dictionary& /*options*/) {
         return std::nullopt;
     }
-    virtual std::optional<bool> application_handleOpenURL(Application&, const net::URL&) {
+    virtual std::optional<bool> application_handleOpenURL(Application&, const core::URL&) {
         return std::nullopt;
     }
     // The system hands the app a device token or a remote notification's payload.

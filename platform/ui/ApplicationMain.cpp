@@ -2,11 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TerminationSignalWatcher.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -15,6 +16,8 @@ namespace ui {
 bool startApplication(const std::shared_ptr<Storyboard>& storyboard,
                       const ApplicationDelegateFactory& makeDelegate,
                       const Application::LaunchOptions& launchOptions) {
+    // The first screen's labels need the fonts; their set-up runs meanwhile.
+    TextLayout::prepareFonts();
     Application& application = Application::sharedApplication();
     auto delegate = makeDelegate ? makeDelegate() : nullptr;
     application.setDelegate(delegate);
@@ -33,7 +36,7 @@ Application::LaunchOptions launchOptionsFromArguments(int argc, const char* cons
         return std::nullopt;
     if (argc > 2)
         core::log("launch: only the first argument is read; %d more left out", argc - 2);
-    auto url = net::URL::withString(argv[1]);
+    auto url = core::URL::withString(argv[1]);
     if (!url || url->scheme().empty()) {
         core::log("launch: the argument is not an absolute URL; launching without it");
         return std::nullopt;

@@ -171,6 +171,11 @@ void GraphicsContext::drawImage(const gfx::Image& image, gfx::Rect rect) {
     gfx::drawImage(m_cairo, image, rect);
 }
 
+void GraphicsContext::drawImage(const std::shared_ptr<const gfx::Image>& image, gfx::Rect rect,
+                                gfx::ScaledRendition& rendition) {
+    rendition.draw(m_cairo, image, rect);
+}
+
 void GraphicsContext::drawText(const TextLayout& layout, gfx::Point origin, gfx::Color color) {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || color.alpha <= 0)
         return;

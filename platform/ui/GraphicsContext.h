@@ -3,6 +3,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ScaledRendition.h"
 #include "platform/ui/Transform.h"
 
 #include <memory>
@@ -58,6 +59,9 @@ public:
     void strokeRoundedRectInside(gfx::Rect rect, double radius, double width, gfx::Color color);
     // The image stretched over the rectangle, smoothly; a resizable image keeps its caps.
     void drawImage(const gfx::Image& image, gfx::Rect rect);
+    // The same, through a rendition the caller keeps for drawing the image the same way again.
+    void drawImage(const std::shared_ptr<const gfx::Image>& image, gfx::Rect rect,
+                   gfx::ScaledRendition& rendition);
     // The layout's text with its top-left corner at the point, as it was measured.
     void drawText(const TextLayout& layout, gfx::Point origin, gfx::Color color);
 

@@ -58,7 +58,7 @@ std::optional<gfx::Rect> ImageView::imageRect(gfx::Rect rect) const {
 void ImageView::draw(GraphicsContext& context, gfx::Rect rect) const {
     auto image = displayedImage();
     if (auto where = imageRect(rect); image && where)
-        context.drawImage(*image, *where);
+        context.drawImage(image, *where, m_rendition);
 }
 
 gfx::Rect ImageView::drawingBounds() const {

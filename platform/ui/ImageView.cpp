@@ -66,6 +66,8 @@ void ImageView::setHidden(bool hidden) {
 
 void ImageView::didMoveToWindow() {
     View::didMoveToWindow();
+    if (!window())
+        m_rendition.clear();
     updatePlayback();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/AnimatedImage.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ScaledRendition.h"
 #include "platform/ui/View.h"
 
 #include <cstddef>
@@ -88,6 +89,8 @@ private:
     std::shared_ptr<gfx::Image> m_currentFrame;
     std::size_t m_frameIndex = 0;
     std::size_t m_loopsCompleted = 0;
+    // What is displayed, kept at the size it is drawn; let go when the view leaves the window.
+    mutable gfx::ScaledRendition m_rendition;
     bool m_playedOut = false;
     std::optional<core::RunLoop::TimerId> m_frameTimer;
     // The animated image this view has told that it shows it, if any.

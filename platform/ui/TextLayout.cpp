@@ -49,6 +49,11 @@ PangoAlignment pangoAlignment(TextAlignment alignment) {
 
 } // namespace
 
+void TextLayout::prepareFonts() {
+    CORE_CHECK(core::RunLoop::isMainThread(), "text is measured on the main thread only");
+    measuringContext();
+}
+
 TextLayout::TextLayout(std::string_view text, const Font& font, std::optional<double> width, int maximumLines,
                        TextAlignment alignment) {
     CORE_CHECK(core::RunLoop::isMainThread(), "text is measured on the main thread only");

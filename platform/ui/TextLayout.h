@@ -39,6 +39,10 @@ public:
     // byte that is not UTF-8 is a character of its own.
     static std::vector<std::size_t> caretStops(std::string_view text);
 
+    // Starts the font set-up (fontconfig reads its configuration on a thread of its own), so
+    // that it runs while the caller does other work rather than when the first text is measured.
+    static void prepareFonts();
+
 private:
     PangoLayout* m_layout = nullptr;
 };

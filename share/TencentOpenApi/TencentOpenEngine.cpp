@@ -29,7 +29,7 @@ const char* sendResultMessage(std::int32_t code) {
 
 struct PreviewParts {
     std::optional<core::Data> data;
-    std::optional<net::URL> url;
+    std::optional<core::URL> url;
 };
 
 PreviewParts previewParts(const SharePreview& preview) {
@@ -38,15 +38,15 @@ PreviewParts previewParts(const SharePreview& preview) {
         parts.data = *bytes;
     else if (auto* image = std::get_if<std::shared_ptr<gfx::Image>>(&preview); image && *image)
         parts.data = gfx::ImageEncoder::png(**image);
-    else if (auto* url = std::get_if<net::URL>(&preview))
+    else if (auto* url = std::get_if<core::URL>(&preview))
         parts.url = *url;
     else if (auto* text = std::get_if<std::string>(&preview))
-        parts.url = net::URL::withString(*text);
+        parts.url = core::URL::withString(*text);
     return parts;
 }
 
-std::optional<net::URL> urlFrom(const std::optional<std::string>& text) {
-    return text ? net::URL::withString(*text) : std::nullopt;
+std::optional<core::URL> urlFrom(const std::optional<std::string>& text) {
+    return text ? core::URL::withString(*text) : std::nullopt;
 }
 
 } // namespace
@@ -96,7 +96,7 @@ bool TencentOpenEngine::isAuthorizeExpired() const {
     return !isLoggedIn();
 }
 
-bool TencentOpenEngine::handleUrl(const net::URL& url) {
+bool TencentOpenEngine::handleUrl(const core::URL& url) {
     WBEngine::handleUrl(url);
     // QQ's reply to a send is delivered here, even when the answer below is no.
     qq::Api::handleUrl(url, *this);
@@ -155,7 +155,7 @@ void TencentOpenEngine::sendWBWithNews_description_previewImage_linkUrl(
     auto parts = previewParts(preview);
     qq::MediaObject news;
     news.kind = qq::MediaObject::Kind::News;
-    news.targetUrl = net::URL::withString(linkUrl.value_or(""));
+    news.targetUrl = core::URL::withString(linkUrl.value_or(""));
     news.title = title.value_or("");
     news.description = description.value_or("");
     news.previewData = parts.data;

@@ -34,7 +34,7 @@ public:
     bool logOut() override;
     bool isLoggedIn() const override;
     bool isAuthorizeExpired() const;
-    bool handleUrl(const net::URL& url) override;
+    bool handleUrl(const core::URL& url) override;
     void getUserInfo() override;
     bool isSupportSSOAuthorize() override;
     void sendWeiBoWithText_image(const std::optional<std::string>& text,

@@ -34,7 +34,7 @@ const std::string weChatAppId = "wx4f8a2c6e1b3d5079";
 // A delegate that also notes which URL operations the platform asked, and their answers.
 class NotingAppDelegate : public AppDelegate {
 public:
-    std::optional<bool> application_openURL_options(ui::Application& application, const net::URL& url,
+    std::optional<bool> application_openURL_options(ui::Application& application, const core::URL& url,
                                                     const Value::Dictionary& options) override {
         auto answer = AppDelegate::application_openURL_options(application, url, options);
         urls.push_back(url.absoluteString() + (answer.value_or(false) ? " yes" : " no"));
@@ -193,7 +193,7 @@ TEST_F(AppDelegateTest, URLsGoToTheShareLibraryAndBothOperationsAnswerAlike) {
          {weChatReply, std::string("tencent1104812345://response?type=2"),
           std::string("QQ41DA1939://response?type=2"), std::string("https://example.com/")}) {
         SCOPED_TRACE(text);
-        auto url = *net::URL::withString(text);
+        auto url = *core::URL::withString(text);
         EXPECT_EQ(delegate->application_handleOpenURL(application, url), false);
         EXPECT_EQ(delegate->application_openURL_options(application, url, {}), false);
         EXPECT_EQ(
@@ -206,7 +206,7 @@ TEST_F(AppDelegateTest, URLsGoToTheShareLibraryAndBothOperationsAnswerAlike) {
     // Once WeChat is registered, its reply is handled, whichever operation brings it.
     TovoShareSDK::getInstance()->registerShareType_withAppKey_appSecret_redirectURI(
         ShareTypeWeixinSession, weChatAppId, std::nullopt, std::nullopt);
-    auto reply = *net::URL::withString(wechat::Peer::sendReplyUrl(0).value());
+    auto reply = *core::URL::withString(wechat::Peer::sendReplyUrl(0).value());
     EXPECT_EQ(delegate->application_handleOpenURL(application, reply), true);
     EXPECT_EQ(delegate->application_openURL_options(
                   application, reply, {{ui::ApplicationOpenURLOptionsSourceApplicationKey, "x"}}),

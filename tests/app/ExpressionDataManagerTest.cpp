@@ -4,7 +4,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "tests/app/CatalogueFixture.h"
-#include "tests/fixtures/BinaryPlist.h"
+#include "testsupport/BinaryPlist.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

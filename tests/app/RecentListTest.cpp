@@ -1,7 +1,7 @@
 #include "app/ExpressionDataManager.h"
 #include "platform/core/FileManager.h"
 #include "tests/app/CatalogueFixture.h"
-#include "tests/fixtures/BinaryPlist.h"
+#include "testsupport/BinaryPlist.h"
 
 #include <gtest/gtest.h>
 

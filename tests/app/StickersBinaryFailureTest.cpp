@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -221,7 +222,7 @@ TEST(StickersBinaryFailureTest, StatisticsCutShortAreSentAgainUnderTheSameIdenti
             first.signal(c.signal);
             if (c.answerBeforeExit)
                 server.release();
-            auto status = first.wait(std::chrono::seconds(60));
+            auto status = first.waitForExit(std::chrono::seconds(60));
             ASSERT_TRUE(status.has_value()) << "still running after the signal";
         }
         server.release();

@@ -1,7 +1,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "platform/core/FileManager.h"
 #include "platform/core/Path.h"
-#include "tests/fixtures/ResidentPeak.h"
+#include "testsupport/ResidentPeak.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -176,7 +176,7 @@ TEST(AppURLSchemes, TheInformationPropertyListNamesTheChatAppsReturningSchemes) 
     ASSERT_TRUE(wechat::Api::registerApp(weChatId));
     qq::LoginSession::create(qqId, {});
     for (auto& text : {wechat::Peer::sendReplyUrl(0).value(), qq::Peer::sendReplyUrl().value()}) {
-        auto scheme = net::URL::withString(text)->scheme();
+        auto scheme = core::URL::withString(text)->scheme();
         EXPECT_NE(std::find(schemes.begin(), schemes.end(), scheme), schemes.end()) << text;
     }
     wechat::Peer::resetForTesting();

@@ -21,8 +21,8 @@ protected:
         wechat::Peer::resetForTesting();
         ui::Screen::main().resetForTesting();
     }
-    static net::URL url(const std::optional<std::string>& text) {
-        return *net::URL::withString(text.value());
+    static core::URL url(const std::optional<std::string>& text) {
+        return *core::URL::withString(text.value());
     }
 };
 

@@ -29,8 +29,8 @@ protected:
     }
     ~TencentOpenEngineTest() override { Peer::resetForTesting(); }
 
-    static net::URL url(const std::optional<std::string>& text) {
-        return *net::URL::withString(text.value());
+    static core::URL url(const std::optional<std::string>& text) {
+        return *core::URL::withString(text.value());
     }
     std::size_t sent() const { return Peer::outbox().size(); }
     const qq::Peer::Delivery& lastSent() const { return Peer::outbox().back(); }
@@ -343,11 +343,11 @@ TEST_F(TencentOpenEngineTest, APreviewBecomesDataOrAnImageURL) {
     auto bytes = core::Data::fromString("JPEG");
     auto image = twoByTwo();
     auto png = gfx::ImageEncoder::png(*image).value();
-    auto pictureUrl = *net::URL::withString("http://example.com/p.png");
+    auto pictureUrl = *core::URL::withString("http://example.com/p.png");
     struct Case {
         SharePreview preview;
         std::optional<core::Data> data;
-        std::optional<net::URL> imageUrl;
+        std::optional<core::URL> imageUrl;
     };
     const Case cases[] = {
         {std::monostate{}, std::nullopt, std::nullopt},
@@ -368,8 +368,8 @@ TEST_F(TencentOpenEngineTest, APreviewBecomesDataOrAnImageURL) {
 }
 
 TEST_F(TencentOpenEngineTest, NewsAudioAndVideoFillTheirObjects) {
-    auto link = *net::URL::withString("http://example.com/page");
-    auto media = *net::URL::withString("http://example.com/a.mp3");
+    auto link = *core::URL::withString("http://example.com/page");
+    auto media = *core::URL::withString("http://example.com/a.mp3");
 
     engine->sendWBWithNews_description_previewImage_linkUrl(std::nullopt, std::nullopt, {}, std::nullopt);
     qq::MediaObject empty;

@@ -2,9 +2,9 @@
 
 #include "platform/services/qq/Peer.h"
 #include "platform/services/wechat/Peer.h"
+#include "tests/fixtures/ValuePrinter.h"
 #include "tests/share/RecordingShareDelegate.h"
 #include "tests/share/ShareTestEnvironment.h"
-#include "tests/fixtures/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -18,7 +18,7 @@ struct PlainEngine : WBEngine {
 
 TEST(WBEngineTest, AFreshEngineAnswersItsNeutralDefaults) {
     auto engine = std::make_shared<PlainEngine>();
-    auto url = *net::URL::withString("tencent1://response?type=2");
+    auto url = *core::URL::withString("tencent1://response?type=2");
     EXPECT_FALSE(engine->isLoggedIn());
     EXPECT_FALSE(engine->isClientInstalled());
     EXPECT_FALSE(engine->openClient());

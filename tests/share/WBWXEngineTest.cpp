@@ -6,10 +6,10 @@
 #include "platform/ui/Screen.h"
 #include "share/ShareNotice.h"
 #include "share/TovoShareSDK.h"
+#include "tests/fixtures/ValuePrinter.h"
 #include "tests/share/RecordingEngineDelegate.h"
 #include "tests/share/RecordingShareDelegate.h"
 #include "tests/share/ShareTestEnvironment.h"
-#include "tests/fixtures/ValuePrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -216,6 +216,7 @@ void FeedbackClient::synchronize() {
         }
     }
     core::FileManager::createDirectories(job.picturesFolder);
+    net::HttpClient::prepare();
     m_worker.start(
         [job = std::move(job)](const core::BackgroundTask::CancelFlag& cancelled) mutable {
             // Abandoned (the client has gone, the process is ending): what was not sent stays

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <limits>
 #include <memory>
 #include <new>
@@ -12,6 +13,54 @@
 namespace net {
 
 namespace {
+
+// libcurl and what it pulls in (TLS, Kerberos, LDAP, SSH: some thirty libraries) cost every start
+// a good part of its time in the dynamic loader, while most runs make no exchange at all. So it is
+// opened when the first exchange is about to begin.
+struct Curl {
+#define STICKERS_CURL_FUNCTIONS(X)                                                                           \
+    X(easy_init)                                                                                             \
+    X(easy_cleanup)                                                                                          \
+    X(easy_setopt)                                                                                           \
+    X(easy_getinfo)                                                                                          \
+    X(easy_strerror)                                                                                         \
+    X(multi_init)                                                                                            \
+    X(multi_cleanup)                                                                                         \
+    X(multi_add_handle)                                                                                      \
+    X(multi_remove_handle)                                                                                   \
+    X(multi_perform)                                                                                         \
+    X(multi_poll)                                                                                            \
+    X(multi_info_read)                                                                                       \
+    X(multi_strerror)                                                                                        \
+    X(slist_append)                                                                                          \
+    X(slist_free_all)                                                                                        \
+    X(global_init)
+#define STICKERS_CURL_MEMBER(name) decltype(&curl_##name) name = nullptr;
+    STICKERS_CURL_FUNCTIONS(STICKERS_CURL_MEMBER)
+#undef STICKERS_CURL_MEMBER
+    bool ready = false;
+};
+
+Curl openCurl() {
+    Curl curl;
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return curl;
+    bool found = true;
+#define STICKERS_CURL_LOOKUP(name)                                                                           \
+    curl.name = reinterpret_cast<decltype(&curl_##name)>(dlsym(library, "curl_" #name));                     \
+    found = found && curl.name;
+    STICKERS_CURL_FUNCTIONS(STICKERS_CURL_LOOKUP)
+#undef STICKERS_CURL_LOOKUP
+    // Never closed: OpenSSL's state from the global set-up lives until the process ends.
+    curl.ready = found && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return curl;
+}
+
+const Curl& api() {
+    static const Curl curl = openCurl();
+    return curl;
+}
 
 // How long the worker waits for the socket before it looks at the cancel flag again.
 constexpr int pollMilliseconds = 20;
@@ -87,13 +136,13 @@ long milliseconds(double seconds) {
 }
 
 struct EasyCleanup {
-    void operator()(CURL* easy) const noexcept { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const noexcept { api().easy_cleanup(easy); }
 };
 struct MultiCleanup {
-    void operator()(CURLM* multi) const noexcept { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const noexcept { api().multi_cleanup(multi); }
 };
 struct HeaderListFree {
-    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const noexcept { api().slist_free_all(list); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
@@ -104,10 +153,10 @@ using HeaderList = std::unique_ptr<curl_slist, HeaderListFree>;
 class Attachment {
 public:
     Attachment(CURLM* multi, CURL* easy)
-        : m_multi(multi), m_easy(easy), m_result(curl_multi_add_handle(multi, easy)) {}
+        : m_multi(multi), m_easy(easy), m_result(api().multi_add_handle(multi, easy)) {}
     ~Attachment() {
         if (m_result == CURLM_OK)
-            curl_multi_remove_handle(m_multi, m_easy);
+            api().multi_remove_handle(m_multi, m_easy);
     }
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
@@ -125,7 +174,7 @@ private:
 HeaderList headerList(const HttpRequest& request) {
     HeaderList list;
     auto append = [&list](const std::string& line) {
-        curl_slist* longer = curl_slist_append(list.get(), line.c_str());
+        curl_slist* longer = api().slist_append(list.get(), line.c_str());
         if (!longer)
             return false;
         // The same list when it had entries; release first so that reset does not free it.
@@ -144,41 +193,41 @@ HeaderList headerList(const HttpRequest& request) {
 
 void setTimeouts(CURL* easy, double timeoutSeconds) {
     long timeout = milliseconds(timeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout == 0 ? 30000L : std::min(timeout, 30000L));
+    api().easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
+    api().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout == 0 ? 30000L : std::min(timeout, 30000L));
 }
 
 void setMethodAndBody(CURL* easy, const HttpRequest& request) {
     if (request.method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        api().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         return;
     }
     if (request.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        api().easy_setopt(easy, CURLOPT_NOBODY, 1L);
         return;
     }
     if (request.method != "POST")
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        api().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    api().easy_setopt(easy, CURLOPT_POST, 1L);
     // An empty body must still be a buffer: a null one makes libcurl read standard input.
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                     request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.bytes()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    api().easy_setopt(easy, CURLOPT_POSTFIELDS,
+                      request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.bytes()));
+    api().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
 }
 
 void configure(CURL* easy, const HttpRequest& request, curl_slist* headers, Transfer& transfer) {
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    api().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    api().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    api().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    api().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    api().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    api().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    api().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    api().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     if (transfer.cancelFlag) {
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        api().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        api().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        api().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     }
     setTimeouts(easy, request.timeoutSeconds);
     setMethodAndBody(easy, request);
@@ -194,7 +243,7 @@ struct Outcome {
 CURLcode finishedResult(CURLM* multi) {
     CURLcode result = CURLE_OK;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+    while (CURLMsg* message = api().multi_info_read(multi, &left))
         if (message->msg == CURLMSG_DONE)
             result = message->data.result;
     return result;
@@ -205,15 +254,15 @@ CURLcode finishedResult(CURLM* multi) {
 Outcome run(CURLM* multi, const Transfer& transfer) {
     while (true) {
         int running = 0;
-        CURLMcode mc = curl_multi_perform(multi, &running);
+        CURLMcode mc = api().multi_perform(multi, &running);
         if (mc == CURLM_OK && running == 0)
             return {.result = finishedResult(multi)};
         if (mc == CURLM_OK && transfer.isCancelled())
             return {.cancelled = true};
         if (mc == CURLM_OK)
-            mc = curl_multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
+            mc = api().multi_poll(multi, nullptr, 0, pollMilliseconds, nullptr);
         if (mc != CURLM_OK)
-            return {.multiFailure = curl_multi_strerror(mc)};
+            return {.multiFailure = api().multi_strerror(mc)};
     }
 }
 
@@ -226,36 +275,39 @@ HttpResponse responseFor(const Outcome& outcome, CURL* easy, Transfer& transfer)
         response.error = outcome.multiFailure;
     } else if (outcome.result == CURLE_OK) {
         response.ok = true;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+        api().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
         response.timedOut = outcome.result == CURLE_OPERATION_TIMEDOUT;
         response.tooLarge = transfer.tooLarge;
         response.error = transfer.tooLarge  ? "response too large"
                          : transfer.failure ? transfer.failure
-                                            : curl_easy_strerror(outcome.result);
+                                            : api().easy_strerror(outcome.result);
     }
     response.headers = std::move(transfer.headers);
     response.body = core::Data(std::move(transfer.body));
     return response;
 }
 
-// libcurl's global set-up belongs at the program's start, before other threads run, and OpenSSL
-// ties what it allocates there to the calling thread: made on a worker, it was lost with the
-// worker (a leak the sanitizer reports when the app ends with a transfer under way). So it runs
-// while the program starts, on the main thread.
-const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-
 } // namespace
 
+bool HttpClient::prepare() {
+    return api().ready;
+}
+
 HttpResponse HttpClient::perform(const HttpRequest& request) {
+    if (!prepare()) {
+        HttpResponse response;
+        response.error = "libcurl cannot be loaded";
+        return response;
+    }
     // Destroyed in reverse: the easy handle leaves the multi one, then both go, then what the
     // easy handle pointed at (the header lines, the callbacks' transfer).
     Transfer transfer;
     transfer.limit = request.maxResponseBytes;
     transfer.cancelFlag = request.cancelFlag.get();
     HeaderList headers = headerList(request);
-    MultiHandle multi(curlReady ? curl_multi_init() : nullptr);
-    EasyHandle easy(curlReady ? curl_easy_init() : nullptr);
+    MultiHandle multi(api().multi_init());
+    EasyHandle easy(api().easy_init());
     if (!headers || !multi || !easy) {
         HttpResponse response;
         response.error = "cannot start a transfer";
@@ -265,7 +317,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     Attachment attachment(multi.get(), easy.get());
     Outcome outcome = attachment.result() == CURLM_OK
                           ? run(multi.get(), transfer)
-                          : Outcome{.multiFailure = curl_multi_strerror(attachment.result())};
+                          : Outcome{.multiFailure = api().multi_strerror(attachment.result())};
     return responseFor(outcome, easy.get(), transfer);
 }
 

@@ -43,6 +43,11 @@ struct HttpResponse {
 class HttpClient {
 public:
     static HttpResponse perform(const HttpRequest& request);
+    // Opens libcurl and runs its global set-up, once; false when it cannot be had. Called on the
+    // main thread before an exchange is handed to a worker: OpenSSL ties that set-up to the
+    // thread that made it, and a worker's end would take it along. perform() calls it too, for
+    // whoever did not.
+    static bool prepare();
 };
 
 } // namespace net

@@ -2,8 +2,8 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
+#include "platform/core/URL.h"
 #include "platform/services/net/HttpClient.h"
-#include "platform/services/net/URL.h"
 
 #include <optional>
 #include <thread>
@@ -24,7 +24,7 @@ core::Error failure(URLConnection::ErrorCode code, const std::string& descriptio
 }
 
 bool isHttpURL(const std::string& text) {
-    auto url = URL::withString(text);
+    auto url = core::URL::withString(text);
     if (!url || !url->host() || url->host()->empty())
         return false;
     auto scheme = core::Strings::lowercase(url->scheme());
@@ -73,6 +73,7 @@ void URLConnection::start() {
     exchange.timeoutSeconds = m_request.timeoutInterval();
     exchange.maxResponseBytes = m_request.maximumResponseLength();
     exchange.cancelFlag = m_cancelled;
+    HttpClient::prepare();
     // The worker holds only what it needs, never the connection itself, and nobody joins it.
     std::thread([exchange = std::move(exchange), weak, cancelled = m_cancelled] {
         HttpResponse response = HttpClient::perform(exchange);

@@ -99,6 +99,7 @@ void OnlineConfigClient::updateWithAppKey(const std::string& appKey) {
         return;
     }
     m_waitingRequests = 1;
+    net::HttpClient::prepare();
     m_worker.start(
         [server = *server, appKey, timeout = m_timeout,
          path = storePath()](const core::BackgroundTask::CancelFlag& cancelled) {

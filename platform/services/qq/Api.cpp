@@ -43,7 +43,7 @@ std::int32_t Api::sendToQZone(const SendMessageRequest& request) {
     return send(Peer::Destination::QZone, request);
 }
 
-bool Api::handleUrl(const net::URL& url, ApiDelegate& target) {
+bool Api::handleUrl(const core::URL& url, ApiDelegate& target) {
     auto& state = PeerState::shared();
     bool isResponse = state.isAppUrl(url, "response");
     if (!isResponse && !state.isAppUrl(url, "request"))
@@ -51,13 +51,13 @@ bool Api::handleUrl(const net::URL& url, ApiDelegate& target) {
     auto items = url.queryItems();
     if (!items)
         return false;
-    auto* typeText = net::URL::queryItem(*items, "type");
+    auto* typeText = core::URL::queryItem(*items, "type");
     auto type = typeText ? core::Strings::parseInteger<std::int32_t>(*typeText) : std::nullopt;
     if (!type)
         return false;
     if (isResponse) {
         ResponseFromQQ response{*type, std::nullopt};
-        if (auto* description = net::URL::queryItem(*items, "description"))
+        if (auto* description = core::URL::queryItem(*items, "description"))
             response.errorDescription = *description;
         target.didReceiveResponseFromQQ(response);
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/services/qq/ApiDelegate.h"
 #include "platform/services/qq/SendMessageRequest.h"
 
@@ -33,7 +33,7 @@ public:
     // Answers whether the URL was QQ's reply to this app; a reply or request it carries goes to
     // the target before this returns. A foreign or malformed URL is answered false, and nothing
     // is delivered.
-    static bool handleUrl(const net::URL& url, ApiDelegate& target);
+    static bool handleUrl(const core::URL& url, ApiDelegate& target);
 };
 
 } // namespace qq

@@ -64,11 +64,11 @@ bool LoginSession::getUserInfo() {
     return true;
 }
 
-bool LoginSession::canHandleUrl(const net::URL& url) {
+bool LoginSession::canHandleUrl(const core::URL& url) {
     return PeerState::shared().isAppUrl(url, "login");
 }
 
-bool LoginSession::handleUrl(const net::URL& url) {
+bool LoginSession::handleUrl(const core::URL& url) {
     auto& state = PeerState::shared();
     if (!canHandleUrl(url))
         return false;
@@ -76,13 +76,13 @@ bool LoginSession::handleUrl(const net::URL& url) {
     auto items = url.queryItems();
     if (!session || !items)
         return false;
-    auto* result = net::URL::queryItem(*items, "result");
+    auto* result = core::URL::queryItem(*items, "result");
     if (!result)
         return false;
     if (*result == "ok") {
-        auto* token = net::URL::queryItem(*items, "access_token");
-        auto* openId = net::URL::queryItem(*items, "openid");
-        auto* expiresText = net::URL::queryItem(*items, "expires_in");
+        auto* token = core::URL::queryItem(*items, "access_token");
+        auto* openId = core::URL::queryItem(*items, "openid");
+        auto* expiresText = core::URL::queryItem(*items, "expires_in");
         if (!token || token->empty() || !openId || openId->empty() || !expiresText)
             return false;
         auto expires = core::Strings::parseInteger<std::int64_t>(*expiresText);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Date.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/services/qq/SessionDelegate.h"
 
 #include <memory>
@@ -46,8 +46,8 @@ public:
     // answers false without a valid login.
     bool getUserInfo();
 
-    static bool canHandleUrl(const net::URL& url);
-    static bool handleUrl(const net::URL& url);
+    static bool canHandleUrl(const core::URL& url);
+    static bool handleUrl(const core::URL& url);
     static bool isQQInstalled();
     static bool isQZoneInstalled();
     static bool isQQSupportingSingleSignOn();

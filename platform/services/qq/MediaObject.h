@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Data.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 
 #include <optional>
 #include <string>
@@ -14,12 +14,12 @@ struct MediaObject {
     enum class Kind { News, Audio, Video };
 
     Kind kind = Kind::News;
-    std::optional<net::URL> targetUrl;
+    std::optional<core::URL> targetUrl;
     std::optional<std::string> title;
     std::optional<std::string> description;
     std::optional<core::Data> previewData;
-    std::optional<net::URL> previewImageUrl;
-    std::optional<net::URL> flashUrl;
+    std::optional<core::URL> previewImageUrl;
+    std::optional<core::URL> flashUrl;
 
     bool operator==(const MediaObject&) const = default;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/core/History.h"
 #include "platform/core/Strings.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/services/qq/Api.h"
 #include "platform/services/qq/PeerState.h"
 
@@ -88,7 +88,7 @@ void PeerState::takeDelivery(Peer::Delivery delivery) {
         comeForward(Peer::sendReplyUrl());
 }
 
-bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
+bool PeerState::isAppUrl(const core::URL& url, std::string_view host) const {
     if (!appId || !url.host())
         return false;
     std::string scheme = core::Strings::lowercase(url.scheme());
@@ -142,7 +142,7 @@ std::optional<std::string> Peer::sendReplyUrl(std::optional<std::string> errorDe
                                               std::int32_t type) {
     std::string query = "response?type=" + std::to_string(type);
     if (errorDescription)
-        query += "&description=" + net::URL::percentEncoded(*errorDescription);
+        query += "&description=" + core::URL::percentEncoded(*errorDescription);
     return appUrl(qqScheme(), query);
 }
 
@@ -152,8 +152,8 @@ std::optional<std::string> Peer::requestUrl(std::int32_t type) {
 
 std::optional<std::string> Peer::loginSucceededUrl(const std::string& accessToken, const std::string& openId,
                                                    std::int64_t expiresInSeconds) {
-    return appUrl(tencentScheme(), "login?result=ok&access_token=" + net::URL::percentEncoded(accessToken) +
-                                       "&openid=" + net::URL::percentEncoded(openId) +
+    return appUrl(tencentScheme(), "login?result=ok&access_token=" + core::URL::percentEncoded(accessToken) +
+                                       "&openid=" + core::URL::percentEncoded(openId) +
                                        "&expires_in=" + std::to_string(expiresInSeconds));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/URL.h"
 #include "platform/services/chatpeer/ChatAppPeer.h"
-#include "platform/services/net/URL.h"
 #include "platform/services/qq/Peer.h"
 
 #include <memory>
@@ -32,7 +32,7 @@ struct PeerState : chatpeer::ChatAppPeer {
     void takeDelivery(Peer::Delivery delivery);
     // Whether the URL is "tencent<registered appid>://<host>..."; schemes and hosts compare
     // without regard to case, as URLs do.
-    bool isAppUrl(const net::URL& url, std::string_view host) const;
+    bool isAppUrl(const core::URL& url, std::string_view host) const;
 };
 
 } // namespace qq

@@ -497,6 +497,7 @@ void StatisticsClient::sendPendingEvents() {
     }
     auto exchange = std::make_shared<Exchange>();
     m_exchange = exchange;
+    net::HttpClient::prepare();
     m_worker.start(
         [server = *server, outbox, timeout = m_timeout,
          exchange](const core::BackgroundTask::CancelFlag& cancelled) {

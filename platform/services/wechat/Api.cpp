@@ -14,7 +14,7 @@ namespace {
 using Parameters = std::map<std::string, std::string, std::less<>>;
 
 // The URL's parameters when each appears once and all are among the allowed; none otherwise.
-std::optional<Parameters> parameters(const net::URL& url) {
+std::optional<Parameters> parameters(const core::URL& url) {
     auto items = url.queryItems();
     if (!items)
         return std::nullopt;
@@ -137,7 +137,7 @@ bool Api::sendResponse(const TextResponse& response) {
     return true;
 }
 
-bool Api::handleOpenUrl(const net::URL& url, ApiDelegate& target) {
+bool Api::handleOpenUrl(const core::URL& url, ApiDelegate& target) {
     auto& state = PeerState::shared();
     bool isResponse = state.isAppUrl(url, "response");
     if (!isResponse && !state.isAppUrl(url, "request"))

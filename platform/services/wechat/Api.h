@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/services/wechat/ApiDelegate.h"
 #include "platform/services/wechat/SendMessageRequest.h"
 #include "platform/services/wechat/TextResponse.h"
@@ -37,7 +37,7 @@ public:
     // Answers whether the URL was WeChat's return to this app; the request or response it carries
     // goes to the target before this returns. A URL of another app, or one that breaks the
     // format above, is answered false and delivers nothing.
-    static bool handleOpenUrl(const net::URL& url, ApiDelegate& target);
+    static bool handleOpenUrl(const core::URL& url, ApiDelegate& target);
 };
 
 } // namespace wechat

@@ -2,7 +2,7 @@
 
 #include "platform/core/History.h"
 #include "platform/core/Strings.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/services/wechat/PeerState.h"
 
 #include <type_traits>
@@ -20,7 +20,7 @@ std::optional<std::string> appUrl(std::string_view hostAndQuery) {
 
 void appendParameter(std::string& query, std::string_view name, const std::optional<std::string>& value) {
     if (value)
-        query.append("&").append(name).append("=").append(net::URL::percentEncoded(*value));
+        query.append("&").append(name).append("=").append(core::URL::percentEncoded(*value));
 }
 
 std::optional<std::string> replyUrl(std::string_view type, std::int32_t code,
@@ -93,7 +93,7 @@ void PeerState::open() {
     comeForward(Peer::launchRequestUrl());
 }
 
-bool PeerState::isAppUrl(const net::URL& url, std::string_view host) const {
+bool PeerState::isAppUrl(const core::URL& url, std::string_view host) const {
     if (!appId || !url.host() || !url.path().empty() || url.fragment())
         return false;
     return core::Strings::lowercase(url.scheme()) == core::Strings::lowercase(*appId) &&

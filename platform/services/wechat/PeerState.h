@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/URL.h"
 #include "platform/services/chatpeer/ChatAppPeer.h"
-#include "platform/services/net/URL.h"
 #include "platform/services/wechat/Peer.h"
 #include "platform/services/wechat/SendMessageRequest.h"
 #include "platform/services/wechat/TextResponse.h"
@@ -30,7 +30,7 @@ struct PeerState : chatpeer::ChatAppPeer {
     bool accepts() const { return appId && isInstalled() && isApiSupported(); }
     // Whether the URL is "<registered appid>://<host>" with no path or fragment; schemes and
     // hosts compare without regard to case, as URLs do.
-    bool isAppUrl(const net::URL& url, std::string_view host) const;
+    bool isAppUrl(const core::URL& url, std::string_view host) const;
     // WeChat takes a message, takes an answer or is opened, and comes to the front.
     void takeMessage(const SendMessageRequest& request);
     void takeResponse(const TextResponse& response);

@@ -1,7 +1,7 @@
 #include "platform/core/FileManager.h"
 
-#include "tests/fixtures/ResidentPeak.h"
 #include "tests/fixtures/TempDir.h"
+#include "testsupport/ResidentPeak.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
 #include "platform/core/PropertyList.h"
 
 #include "platform/core/FileManager.h"
-#include "tests/fixtures/BinaryPlist.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/fixtures/ValuePrinter.h"
+#include "testsupport/BinaryPlist.h"
 
 #include <cmath>
 #include <functional>

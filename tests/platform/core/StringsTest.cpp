@@ -109,3 +109,23 @@ TEST(StringsTest, Utf8Validation) {
     for (auto& c : cases)
         EXPECT_EQ(Strings::isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
 }
+
+TEST(StringsTest, Utf8EncodingAtEachLengthBoundary) {
+    struct {
+        char32_t cp;
+        std::string bytes;
+    } cases[] = {
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (auto& c : cases) {
+        std::string out = "a";
+        Strings::appendUtf8(out, c.cp);
+        EXPECT_EQ(out, "a" + c.bytes) << std::hex << static_cast<std::uint32_t>(c.cp);
+    }
+}

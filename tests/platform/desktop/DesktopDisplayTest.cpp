@@ -6,6 +6,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Image.h"
+#include "tests/fixtures/ChildProcess.h"
 #include "tests/fixtures/TempDir.h"
 #include "tests/platform/desktop/DisplayProcess.h"
 
@@ -20,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-using desktop_testing::ChildProcess;
 using desktop_testing::closeWindow;
-using desktop_testing::runCommand;
+using testing_support::ChildProcess;
+using testing_support::runCommand;
 using namespace std::chrono_literals;
 
 namespace {

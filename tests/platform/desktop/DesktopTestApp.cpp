@@ -10,8 +10,8 @@
 #include "platform/core/FileManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/URL.h"
 #include "platform/desktop/DesktopMain.h"
-#include "platform/services/net/URL.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
@@ -123,7 +123,7 @@ public:
     std::shared_ptr<ui::Window> window() const override { return m_window; }
     void setWindow(std::shared_ptr<ui::Window> window) override { m_window = std::move(window); }
 
-    std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
+    std::optional<bool> application_openURL_options(ui::Application&, const core::URL& url,
                                                     const core::Value::Dictionary&) override {
         core::log("opened " + url.absoluteString());
         return true;

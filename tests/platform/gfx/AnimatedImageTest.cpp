@@ -3,8 +3,8 @@
 #include "platform/core/MemoryWarning.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/FrameBudget.h"
-#include "tests/platform/gfx/GifBuilder.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/GifBuilder.h"
+#include "testsupport/TestImages.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "platform/gfx/Image.h"
-#include "tests/fixtures/ResidentPeak.h"
-#include "tests/platform/gfx/GifBuilder.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/GifBuilder.h"
+#include "testsupport/ResidentPeak.h"
+#include "testsupport/TestImages.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/gfx/ImageContext.h"
 
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/gfx/Image.h"
-#include "tests/platform/gfx/GifBuilder.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/GifBuilder.h"
+#include "testsupport/TestImages.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/gfx/ImageEncoder.h"
-#include "tests/platform/gfx/TestImages.h"
 #include "tests/fixtures/TestEnvironment.h"
+#include "testsupport/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/ImageContext.h"
 #include "platform/gfx/ImageEncoder.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/TestImages.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/ui/ApplicationMain.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -41,7 +41,7 @@ public:
     void applicationWillResignActive(ui::Application&) override { m_log->push_back("resign"); }
     void applicationDidEnterBackground(ui::Application&) override { m_log->push_back("background"); }
     void applicationWillTerminate(ui::Application&) override { m_log->push_back("terminate"); }
-    std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
+    std::optional<bool> application_openURL_options(ui::Application&, const core::URL& url,
                                                     const core::Value::Dictionary&) override {
         m_log->push_back("open " + url.absoluteString());
         if (onOpenURL)

@@ -1,7 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/core/NotificationCenter.h"
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Window.h"
 #include "tests/fixtures/ui/ApplicationTestEnvironment.h"
@@ -40,7 +40,7 @@ public:
         m_log->push_back("delegate didBecomeActive");
     }
     void applicationWillTerminate(ui::Application&) override { m_log->push_back("delegate willTerminate"); }
-    std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
+    std::optional<bool> application_openURL_options(ui::Application&, const core::URL& url,
                                                     const core::Value::Dictionary& options) override {
         if (!newerURLAnswer)
             return std::nullopt;
@@ -48,7 +48,7 @@ public:
                          core::Value(options).description());
         return newerURLAnswer;
     }
-    std::optional<bool> application_handleOpenURL(ui::Application&, const net::URL& url) override {
+    std::optional<bool> application_handleOpenURL(ui::Application&, const core::URL& url) override {
         if (!answersOlderURLOperation)
             return std::nullopt;
         m_log->push_back("delegate handleOpenURL " + url.absoluteString());

@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-// A 4 x 4 GIF of solid frames written with giflib's encoder: frame i is red, green or blue
+// A 4 x 4 GIF of solid frames: frame i is red, green or blue
 // (i % 3), with the given delays; loops 0 repeats for ever, a negative count writes no loop record.
 core::Data solidFramesGif(const std::vector<int>& delaysCentiseconds, int loops);
 

@@ -137,7 +137,7 @@ TEST_F(SnapshotSessionTest, StepsThatCannotBeFollowedSaySo) {
 TEST_F(SnapshotSessionTest, TheAppGoesToTheBackgroundAndBackAndIsHandedURLs) {
     // Records the URLs handed to the app.
     struct Delegate : ui::ApplicationDelegate {
-        std::optional<bool> application_openURL_options(ui::Application&, const net::URL& url,
+        std::optional<bool> application_openURL_options(ui::Application&, const core::URL& url,
                                                         const core::Value::Dictionary&) override {
             urls.push_back(url.absoluteString());
             return true;

@@ -41,8 +41,8 @@ protected:
     ~QQClientTest() override { Peer::resetForTesting(); }
 
     std::shared_ptr<LoginSession> registerApp() { return LoginSession::create("1104", target); }
-    static net::URL url(const std::optional<std::string>& text) {
-        return *net::URL::withString(text.value());
+    static core::URL url(const std::optional<std::string>& text) {
+        return *core::URL::withString(text.value());
     }
 
     std::shared_ptr<RecordingTarget> target = std::make_shared<RecordingTarget>();
@@ -122,7 +122,7 @@ TEST_F(QQClientTest, ForeignOrMalformedURLsAreAnsweredNoAndDeliverNothing) {
         "tencent1104:response?type=2",                   // no host
     };
     for (const char* text : cases) {
-        auto parsed = net::URL::withString(text);
+        auto parsed = core::URL::withString(text);
         ASSERT_TRUE(parsed) << text;
         EXPECT_FALSE(Api::handleUrl(*parsed, *target)) << text;
         EXPECT_FALSE(LoginSession::handleUrl(*parsed)) << text;

@@ -32,7 +32,7 @@ protected:
         Peer::setApiSupported(true);
     }
     bool handle(const std::string& text) {
-        auto url = net::URL::withString(text);
+        auto url = core::URL::withString(text);
         return url && Api::handleOpenUrl(*url, target);
     }
 
@@ -197,11 +197,11 @@ TEST_F(WeChatClientTest, AnyOtherURLIsAnsweredNoAndDeliversNothing) {
         app + "request?type=show&picture=x",
     };
     for (auto& text : urls) {
-        auto url = net::URL::withString(text);
+        auto url = core::URL::withString(text);
         ASSERT_TRUE(url) << text; // well-formed URLs: the client itself must refuse them
         EXPECT_FALSE(Api::handleOpenUrl(*url, target)) << text;
     }
     EXPECT_EQ(target.deliveries(), 0u);
     // Text that is not a URL at all never gets this far.
-    EXPECT_EQ(net::URL::withString(app + "response?type=send&code=0&text=%zz"), std::nullopt);
+    EXPECT_EQ(core::URL::withString(app + "response?type=send&code=0&text=%zz"), std::nullopt);
 }

@@ -1,4 +1,4 @@
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/TestImages.h"
 
 #include <algorithm>
 #include <cmath>

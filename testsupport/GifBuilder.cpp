@@ -1,4 +1,4 @@
-#include "tests/platform/gfx/GifBuilder.h"
+#include "testsupport/GifBuilder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +43,11 @@ GifBuilder& GifBuilder::loopCount(int count) {
     return *this;
 }
 
+GifBuilder& GifBuilder::backgroundIndex(int index) {
+    m_backgroundIndex = index;
+    return *this;
+}
+
 GifBuilder& GifBuilder::frame(GifFrame frame) {
     m_frames.push_back(std::move(frame));
     return *this;
@@ -66,7 +71,7 @@ core::Data GifBuilder::build() {
         fail("EGifOpen");
     EGifSetGifVersion(gif, true);
     ColorMapObject* global = m_palette.empty() ? nullptr : makeMap(m_palette);
-    if (EGifPutScreenDesc(gif, m_width, m_height, 8, 0, global) == GIF_ERROR)
+    if (EGifPutScreenDesc(gif, m_width, m_height, 8, m_backgroundIndex, global) == GIF_ERROR)
         fail("screen");
     GifFreeMapObject(global);
     if (m_loopCount >= 0) {

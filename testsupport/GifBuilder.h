@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Data.h"
-#include "tests/platform/gfx/TestImages.h"
+#include "testsupport/TestImages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +31,13 @@ struct GifFrame {
     std::vector<Rgb> localPalette; // empty: the global one
 };
 
-// Builds a GIF89a with giflib's encoder.
+// Builds a GIF89a in memory with giflib's encoder.
 class GifBuilder {
 public:
     GifBuilder(int width, int height, std::vector<Rgb> globalPalette);
     GifBuilder& loopCount(int count);
+    // The screen's background colour index (0 unless set).
+    GifBuilder& backgroundIndex(int index);
     GifBuilder& frame(GifFrame frame);
     // A whole-screen frame of one index.
     GifBuilder& solidFrame(std::uint8_t index, int delayCentiseconds = 10);
@@ -53,6 +55,7 @@ private:
     int m_width, m_height;
     std::vector<Rgb> m_palette;
     int m_loopCount = -1;
+    int m_backgroundIndex = 0;
     std::vector<GifFrame> m_frames;
     std::vector<std::size_t> m_dataOffsets;
 };

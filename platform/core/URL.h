@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace net {
+namespace core {
 
 // A URL reference (RFC 3986): an absolute URL such as "http://host/path?query#fragment" or
 // "tencent123://response?x=1", or a relative one. Made only from well-formed text: characters
@@ -52,4 +52,4 @@ private:
     std::optional<std::string> m_fragment;
 };
 
-} // namespace net
+} // namespace core

@@ -1,10 +1,10 @@
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 
 #include "platform/core/Strings.h"
 
 #include <cstring>
 
-namespace net {
+namespace core {
 
 namespace {
 
@@ -170,4 +170,4 @@ const std::string* URL::queryItem(const QueryItems& items, std::string_view name
     return nullptr;
 }
 
-} // namespace net
+} // namespace core

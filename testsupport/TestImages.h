@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-// Test images made on the spot with the libraries' own encoders (libpng, libjpeg; GIFs come from
+// Images made on the spot with the libraries' own encoders (libpng, libjpeg; GIFs come from
 // GifBuilder), so no binary fixture is committed and each test shows what its file holds. Used by
-// the gfx tests and benchmarks; nothing here depends on GoogleTest.
+// the tests, the benchmarks and the generators of tools/; nothing here depends on GoogleTest.
 namespace gfx_testing {
 
 struct Rgba {

@@ -1,8 +1,8 @@
-#include "platform/services/net/URL.h"
+#include "platform/core/URL.h"
 
 #include <gtest/gtest.h>
 
-using net::URL;
+using core::URL;
 
 TEST(URLTest, SplitsWellFormedURLsIntoTheirParts) {
     struct Case {

@@ -7,6 +7,7 @@
 #include "platform/core/Path.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedInstance.h"
 #include "platform/core/Strings.h"
 
 #include <algorithm>
@@ -108,8 +109,11 @@ void install(PackListReading reading, ExpressionDataManager::PackList& packs) {
 } // namespace
 
 std::shared_ptr<ExpressionDataManager> ExpressionDataManager::sharedInstance() {
-    static std::shared_ptr<ExpressionDataManager> instance = std::make_shared<ExpressionDataManager>();
-    return instance;
+    return core::SharedInstance<ExpressionDataManager>::get();
+}
+
+void ExpressionDataManager::resetForTesting() {
+    core::SharedInstance<ExpressionDataManager>::resetForTesting();
 }
 
 ExpressionDataManager::ExpressionDataManager()

@@ -26,6 +26,9 @@ public:
     static constexpr const char* packsDidLoadNotification = "ExpressionPacksDidLoadNotification";
 
     static std::shared_ptr<ExpressionDataManager> sharedInstance();
+    // Lets go of the shared catalogue, so that the next use reads the bundle and home of that
+    // moment (test isolation; the app keeps its catalogue for the whole run).
+    static void resetForTesting();
 
     // Builds the catalogue from the main bundle and the recent list from the home directory. What
     // the bundle does not give (no packs folder, a pack list that does not read, entries that name

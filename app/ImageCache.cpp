@@ -1,8 +1,13 @@
 #include "app/ImageCache.h"
 
+#include "platform/core/SharedInstance.h"
+
 std::shared_ptr<ImageCache> ImageCache::sharedInstance() {
-    static std::shared_ptr<ImageCache> instance = std::make_shared<ImageCache>();
-    return instance;
+    return core::SharedInstance<ImageCache>::get();
+}
+
+void ImageCache::resetForTesting() {
+    core::SharedInstance<ImageCache>::resetForTesting();
 }
 
 ImageCache::ImageCache() {

@@ -17,6 +17,8 @@ public:
     // Made on the first call (on the main thread, where the pack cells are set up); lives until
     // the process ends.
     static std::shared_ptr<ImageCache> sharedInstance();
+    // Lets go of the shared cache, so that the next use starts empty (test isolation).
+    static void resetForTesting();
 
     ImageCache();
 };

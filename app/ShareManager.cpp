@@ -4,6 +4,7 @@
 #include "app/ExpressionShareView.h"
 #include "app/StickerFile.h"
 #include "platform/core/Settings.h"
+#include "platform/core/SharedInstance.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/JpegDecoder.h"
 #include "platform/gfx/PngDecoder.h"
@@ -12,19 +13,7 @@
 #include "share/TovoShareSDK.h"
 #include "share/WeixinMessageType.h"
 
-#include <mutex>
-
 namespace {
-
-std::mutex& sharedInstanceMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<ShareManager>& sharedInstanceSlot() {
-    static std::shared_ptr<ShareManager> instance;
-    return instance;
-}
 
 // The type the bytes really are, besides GIF: PNG or JPEG by their signature; none for a GIF or
 // bytes of any other kind.
@@ -39,17 +28,11 @@ std::optional<std::string> stillImageType(const core::Data& bytes) {
 } // namespace
 
 std::shared_ptr<ShareManager> ShareManager::sharedInstance() {
-    std::lock_guard lock(sharedInstanceMutex());
-    auto& instance = sharedInstanceSlot();
-    if (!instance)
-        instance = std::make_shared<ShareManager>();
-    return instance;
+    return core::SharedInstance<ShareManager>::get();
 }
 
-void ShareManager::resetSharedInstance() {
-    std::shared_ptr<ShareManager> released;
-    std::lock_guard lock(sharedInstanceMutex());
-    released = std::move(sharedInstanceSlot());
+void ShareManager::resetForTesting() {
+    core::SharedInstance<ShareManager>::resetForTesting();
 }
 
 ShareManager::ShareManager() {

@@ -27,7 +27,7 @@ public:
     static std::shared_ptr<ShareManager> sharedInstance();
     // Lets go of the shared instance, so that the next panel makes a new one that registers again
     // (test isolation; the app keeps its coordinator for the whole run).
-    static void resetSharedInstance();
+    static void resetForTesting();
 
     // Registers QQ, then WeChat, with the identifiers and keys of the settings.
     ShareManager();

@@ -27,12 +27,12 @@ public:
         core::FileManager::createDirectories(m_root + "/bundle");
         core::Bundle::main().setResourcePath(m_root + "/bundle");
         core::Home::setDirectory(m_root + "/home");
-        statistics::StatisticsClient::shared().reset();
-        onlineconfig::OnlineConfigClient::shared().reset();
+        statistics::StatisticsClient::shared().resetForTesting();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
     }
     ~Sandbox() {
-        statistics::StatisticsClient::shared().reset();
-        onlineconfig::OnlineConfigClient::shared().reset();
+        statistics::StatisticsClient::shared().resetForTesting();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
         std::filesystem::remove_all(m_root);
     }
     Sandbox(const Sandbox&) = delete;

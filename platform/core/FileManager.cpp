@@ -175,7 +175,7 @@ std::size_t FileManager::writeAll(int fd, const void* bytes, std::size_t length)
     return done;
 }
 
-void FileManager::setInjectedWriteError(int error) {
+void FileManager::setInjectedWriteErrorForTesting(int error) {
     injectedWriteError.store(error);
 }
 

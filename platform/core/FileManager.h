@@ -59,7 +59,7 @@ public:
 
     // Tests only: while not 0, every write through writeAll and writeAtomically fails with this
     // error (ENOSPC: a full disk where no small file system can be mounted). Thread-safe.
-    static void setInjectedWriteError(int error);
+    static void setInjectedWriteErrorForTesting(int error);
 };
 
 } // namespace core

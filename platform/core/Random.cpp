@@ -45,7 +45,7 @@ void Random::script(const std::vector<std::uint32_t>& values) {
     s.scripted.insert(s.scripted.end(), values.begin(), values.end());
 }
 
-void Random::reset() {
+void Random::resetForTesting() {
     Source& s = source();
     std::lock_guard lock(s.mutex);
     s.scripted.clear();

@@ -19,7 +19,7 @@ public:
     static void script(const std::vector<std::uint32_t>& values);
     // Drops the queued values and seeds the generator from the operating system again (test
     // isolation).
-    static void reset();
+    static void resetForTesting();
 };
 
 // The phone's name for Random::next(). (Kept in this namespace: the C library may declare its

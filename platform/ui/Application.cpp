@@ -258,7 +258,7 @@ std::optional<UserNotificationSettings> Application::currentUserNotificationSett
     return m_registrations.back();
 }
 
-void Application::reset() {
+void Application::resetForTesting() {
     // Moved out first: tearing down windows and screens may call back into the application.
     ++m_generation;
     auto delegate = std::move(m_delegate);

@@ -160,7 +160,7 @@ public:
 
     // Back to a freshly started application: no delegate, no windows, defaults everywhere (test
     // isolation).
-    void reset();
+    void resetForTesting();
 
 private:
     friend class Window;

@@ -27,7 +27,7 @@ double Screen::ceilToPixel(double points) const {
     return std::ceil(points * m_scale - 1e-9) / m_scale;
 }
 
-void Screen::reset() {
+void Screen::resetForTesting() {
     m_bounds = defaultBounds;
     m_scale = defaultScale;
 }

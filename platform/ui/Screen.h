@@ -19,7 +19,7 @@ public:
     // clips the text (a hair over a pixel boundary from rounding error stays within it).
     double ceilToPixel(double points) const;
     // Back to the default screen.
-    void reset();
+    void resetForTesting();
 
 private:
     Screen();

@@ -214,7 +214,6 @@ TEST_F(AlertGuideManagerTest, RetriggeringIsOneCheckAndTheScanNoticeDoesNothing)
 
 TEST_F(AlertGuideManagerTest, TheScanTriggerWantsMoreScannedNamesThanHalfThePacks) {
     auto catalogue = ExpressionDataManager::sharedInstance();
-    auto packs = catalogue->installedExps();
     auto fivePacks = std::make_shared<ExpressionDataManager::PackList>();
     for (int i = 0; i < 5; ++i)
         fivePacks->push_back(std::make_shared<LocalExpressionInfo>());
@@ -238,5 +237,4 @@ TEST_F(AlertGuideManagerTest, TheScanTriggerWantsMoreScannedNamesThanHalfThePack
     advance(1);
     root->dismissViewControllerAnimated_completion(false);
     EXPECT_FALSE(manager->p_showScan2ScoreAlertIfNeed());
-    catalogue->setInstalledExps(packs);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/AlertGuideManager.h"
+#include "app/ExpressionDataManager.h"
+#include "app/ImageCache.h"
+#include "app/ShareManager.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Settings.h"
 #include "platform/core/UserDefaults.h"
@@ -19,8 +22,9 @@
 
 // The application fixture with the app's and its libraries' shared instances put back before and
 // after each test, and the first-run guide marked as dismissed: the prompt manager without window or flags,
-// the support library's clients, callback and delegate, no share facade, no script-patch calls. The bundle's
-// settings carry test values (never a real account's).
+// the support library's clients, callback and delegate, no share coordinator or facade, no script-patch
+// calls, and no catalogue or preview cache until a test uses one. The bundle's settings carry test
+// values (never a real account's).
 class AppTestEnvironment : public testing_support::ApplicationTestEnvironment {
 protected:
     static constexpr const char* statisticsKey = "00112233445566778899aabb";
@@ -51,18 +55,22 @@ protected:
         manager->setWindow(nullptr);
         manager->setIsShowingAlert(false);
         manager->setIsGrayConfigFetched(false);
-        statistics::StatisticsClient::shared().reset();
-        onlineconfig::OnlineConfigClient::shared().reset();
-        feedback::FeedbackClient::shared().reset();
+        statistics::StatisticsClient::shared().resetForTesting();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
+        feedback::FeedbackClient::shared().resetForTesting();
         OrrinAppSupport::sharedInstance()->setRemoteNotiCallBack({});
         FeedbackFormUmeng::sharedInstance()->setDelegate({});
+        ShareManager::resetForTesting();
         TovoShareSDK::destroyed();
-        scriptpatch::ScriptPatchClient::reset();
+        scriptpatch::ScriptPatchClient::resetForTesting();
+        // Made again on first use, from this test's bundle and home.
+        ExpressionDataManager::resetForTesting();
+        ImageCache::resetForTesting();
     }
 
     // The online parameters an earlier launch left in the home directory.
     void storeParameters(const core::Value::Dictionary& parameters) {
-        onlineconfig::OnlineConfigClient::shared().reset();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
         home.write("Library/OnlineConfig/parameters.plist",
                    *core::PropertyList::toXml(core::Value(parameters)));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExpressionDataManager.h"
 #include "platform/core/PropertyList.h"
 #include "tests/fixtures/TestEnvironment.h"
 #include "tests/fixtures/ValuePrinter.h"
@@ -7,9 +8,13 @@
 #include <initializer_list>
 #include <string>
 
-// A temporary bundle with a packs folder, and helpers to fill it.
+// A temporary bundle with a packs folder, and helpers to fill it. The shared catalogue is made
+// from this test's bundle when first used, and let go of afterwards.
 class CatalogueFixture : public testing_support::TestEnvironment {
 protected:
+    CatalogueFixture() { ExpressionDataManager::resetForTesting(); }
+    ~CatalogueFixture() override { ExpressionDataManager::resetForTesting(); }
+
     std::string packsFolder() const { return bundle / "表情包"; }
 
     void writePackList(std::initializer_list<const char*> names) {

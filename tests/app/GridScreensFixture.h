@@ -36,7 +36,7 @@
 // The app's navigation shell on display, with the grid screens pushed onto it as the main
 // screen will show them, the prompt manager holding the window, a bundle of test packs (made by
 // each test) in the shared catalogue, the shipped share-panel images and texts, and an empty
-// preview cache. The shared catalogue's lists are put back afterwards.
+// preview cache.
 class GridScreensFixture : public AppTestEnvironment {
 protected:
     GridScreensFixture() {
@@ -48,26 +48,15 @@ protected:
         settings.emplace("WeChatAppSecret", "0123456789abcdef0123456789abcdef");
         testing_support::writeSettings(bundle, settings);
         startFresh();
-
-        auto catalogue = ExpressionDataManager::sharedInstance();
-        m_savedPacks = catalogue->installedExps();
-        m_savedRecent = catalogue->recentExps();
-        m_savedFolder = catalogue->expFolderPath();
     }
     ~GridScreensFixture() override {
         if (m_window)
             m_window->setRootViewController(nullptr);
         m_window.reset();
         startFresh();
-        auto catalogue = ExpressionDataManager::sharedInstance();
-        catalogue->setInstalledExps(m_savedPacks);
-        catalogue->setRecentExps(m_savedRecent);
-        catalogue->setExpFolderPath(m_savedFolder);
     }
 
     static void startFresh() {
-        ImageCache::sharedInstance()->removeAllObjects();
-        ShareManager::resetSharedInstance();
         qq::Peer::resetForTesting();
         wechat::Peer::resetForTesting();
     }
@@ -180,7 +169,4 @@ protected:
 
 private:
     std::shared_ptr<ui::Window> m_window;
-    std::shared_ptr<ExpressionDataManager::PackList> m_savedPacks;
-    std::shared_ptr<ExpressionDataManager::RecentList> m_savedRecent;
-    std::optional<std::string> m_savedFolder;
 };

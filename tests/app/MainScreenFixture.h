@@ -39,7 +39,7 @@ protected:
         settings.emplace("AdTestDeviceID", "test-device");
         testing_support::writeSettings(bundle, settings);
         core::Settings::reload();
-        ads::Peer::reset();
+        ads::Peer::resetForTesting();
         core::Locale::setPreferredLanguages(std::move(languages));
     }
 

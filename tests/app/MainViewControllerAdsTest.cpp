@@ -42,7 +42,7 @@ TEST_F(MainViewControllerAdsTest, OnlyTheIntegerValueOneOfTheSwitchTurnsAdsOn) {
                                            {"", false},
                                            {"0", false}}) {
         SCOPED_TRACE(c.value);
-        ads::Peer::reset();
+        ads::Peer::resetForTesting();
         setAdSwitch(c.value);
         main = startMain();
         advance(1.5); // loaded during the first showing: no ad yet

@@ -47,8 +47,7 @@ public:
 
 class ShareManagerTest : public SharePanelFixture {
 protected:
-    // The recent list as written in this test's home (the catalogue's list lives on from test to
-    // test; its file does not); empty when nothing was recorded.
+    // The recent list as written in this test's home; empty when nothing was recorded.
     Value::Array recentFile() const {
         return core::PropertyList::readArray(home / "Documents/recent.plist").value_or(Value::Array{});
     }
@@ -143,6 +142,15 @@ TEST_F(ShareManagerTest, ACopyKeepsTheBytesUnderTheGifTypeAndTheirOwnThenConfirm
     }
 }
 
+TEST_F(ShareManagerTest, AFreshHomesRecentListHoldsWhatWasSharedSinceNewestFirst) {
+    for (const char* file : {"2.png", "1.gif"}) {
+        auto panel = open(sticker(file));
+        tap(*button(*panel, ShareTypeCopy));
+        advance(3);
+    }
+    EXPECT_EQ(recentFile(), (Value::Array{Value("笑脸/1.gif"), Value("笑脸/2.png")}));
+}
+
 TEST_F(ShareManagerTest, TheToastRisesFromBelowAsItFadesIn) {
     ShareManager::sharedInstance()->showCopyToast(window);
     auto toast = toasts().at(0);
@@ -201,7 +209,7 @@ TEST_F(ShareManagerTest, AToastLeavesWhateverCutsItsAnimationsShort) {
 TEST_F(ShareManagerTest, ACoordinatorThatIsGoneShowsNoToast) {
     auto panel = open(sticker("2.png"));
     tap(*button(*panel, ShareTypeCopy));
-    ShareManager::resetSharedInstance();
+    ShareManager::resetForTesting();
     advance(0.5);
     EXPECT_EQ(panel->superview(), nullptr);
     EXPECT_TRUE(toasts().empty());

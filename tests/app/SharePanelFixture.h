@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/ExpressionDataManager.h"
 #include "app/ExpressionShareView.h"
 #include "app/ShareManager.h"
 #include "platform/core/FileManager.h"
@@ -55,7 +56,8 @@ protected:
     }
 
     static void startFresh() {
-        ShareManager::resetSharedInstance();
+        ShareManager::resetForTesting();
+        ExpressionDataManager::resetForTesting(); // where a share records the recent list
         TovoShareSDK::destroyed();
         qq::Peer::resetForTesting();
         wechat::Peer::resetForTesting();

@@ -50,7 +50,7 @@ protected:
         m_window.reset();
         shell.reset();
         main.reset();
-        application().reset();
+        application().resetForTesting();
         resetShared();
         startFresh();
         ui::Pasteboard::generalPasteboard().setItems({});

@@ -19,7 +19,7 @@ protected:
         TovoShareSDK::destroyed();
         qq::Peer::resetForTesting();
         wechat::Peer::resetForTesting();
-        ui::Screen::main().reset();
+        ui::Screen::main().resetForTesting();
     }
     static core::URL url(const std::optional<std::string>& text) {
         return *core::URL::withString(text.value());

@@ -41,13 +41,13 @@ const char* outgoingLine = "__-[FeedbackFromUmengViewController onOutgoingAvatar
 class FeedbackScreenTest : public testing_support::ApplicationTestEnvironment {
 protected:
     FeedbackScreenTest() {
-        FeedbackClient::shared().reset();
+        FeedbackClient::shared().resetForTesting();
         bundle.write("demo-avatar-dovu.png", pngOfSize(31, 0xffcc3300u));
         bundle.write("demo-avatar-mirt.png", pngOfSize(32, 0xff0033ccu));
         bundle.write("umeng_fb_audio_play_default.png", pngOfSize(22, 0xff00aa00u));
         home.write("Library/Feedback/Pictures/pic1", pngOfSize(90, 0xff777777u));
     }
-    ~FeedbackScreenTest() override { FeedbackClient::shared().reset(); }
+    ~FeedbackScreenTest() override { FeedbackClient::shared().resetForTesting(); }
 
     void writeConversation(const Value::Array& entries) {
         home.write("Library/Feedback/conversation.plist", *core::PropertyList::toXml(Value(entries)));

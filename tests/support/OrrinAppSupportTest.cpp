@@ -122,7 +122,7 @@ TEST_F(OrrinAppSupportTest, ProxyLogsEachNotificationWithTheStoredDictionary) {
         });
     });
     testing_support::writeSettings(bundle, {{onlineconfig::OnlineConfigClient::serverSetting, server.url()}});
-    onlineconfig::OnlineConfigClient::shared().reset();
+    onlineconfig::OnlineConfigClient::shared().resetForTesting();
     log.clear();
     start(Value::Dictionary{});
     waitForNotifications(2);

@@ -30,9 +30,9 @@ protected:
     }
 
     static void resetShared() {
-        statistics::StatisticsClient::shared().reset();
-        onlineconfig::OnlineConfigClient::shared().reset();
-        feedback::FeedbackClient::shared().reset();
+        statistics::StatisticsClient::shared().resetForTesting();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
+        feedback::FeedbackClient::shared().resetForTesting();
         OrrinAppSupport::sharedInstance()->setRemoteNotiCallBack({});
         FeedbackFormUmeng::sharedInstance()->setDelegate({});
     }

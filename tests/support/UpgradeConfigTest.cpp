@@ -26,7 +26,7 @@ protected:
         }
         testing_support::writeSettings(bundle,
                                        {{onlineconfig::OnlineConfigClient::serverSetting, server.url()}});
-        onlineconfig::OnlineConfigClient::shared().reset();
+        onlineconfig::OnlineConfigClient::shared().resetForTesting();
         int before = notifications;
         onlineconfig::OnlineConfigClient::shared().updateWithAppKey("key");
         waitForNotifications(before + 1);

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     // Work still queued is dropped here, while everything it refers to still exists.
     ui::Animator::main().reset();
     loop.reset();
-    ui::Application::sharedApplication().reset();
+    ui::Application::sharedApplication().resetForTesting();
     if (!temporaryHome.empty())
         std::filesystem::remove_all(temporaryHome, ec);
     return status;

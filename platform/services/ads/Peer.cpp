@@ -9,7 +9,7 @@ PeerState& PeerState::shared() {
     return state;
 }
 
-void Peer::reset() {
+void Peer::resetForTesting() {
     PeerState::shared() = PeerState();
 }
 

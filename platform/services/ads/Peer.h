@@ -22,7 +22,7 @@ public:
     static constexpr std::size_t recordLimit = 100;
 
     // Back to the start: loads take defaultLoadDelay and succeed; nothing asked or shown.
-    static void reset();
+    static void resetForTesting();
 
     // Seconds from a load request to its outcome (a negative delay counts as 0).
     static void setLoadDelay(double seconds);

@@ -183,7 +183,7 @@ std::string FeedbackClient::userId() {
     return m_userId;
 }
 
-void FeedbackClient::reset() {
+void FeedbackClient::resetForTesting() {
     m_worker.cancel();
     m_syncAgain = false;
     m_timeout = 20;

@@ -77,7 +77,7 @@ public:
 
     // Abandons a synchronisation under way, then forgets the key, switches and everything read
     // from disk (test isolation).
-    void reset();
+    void resetForTesting();
 
     // Identifiers come from the server too: only short runs of letters, digits, '-' and '_'
     // name a file.

@@ -166,7 +166,7 @@ std::optional<Value::Dictionary> OnlineConfigClient::storedParameters() {
     return parameters();
 }
 
-void OnlineConfigClient::reset() {
+void OnlineConfigClient::resetForTesting() {
     m_worker.cancel();
     m_lifetime = std::make_shared<int>(0);
     m_waitingRequests = 0;

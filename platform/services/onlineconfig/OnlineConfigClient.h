@@ -49,7 +49,7 @@ public:
 
     // Abandons a running download, then forgets everything held in memory; notifications still
     // queued are dropped (test isolation).
-    void reset();
+    void resetForTesting();
 
 private:
     const std::optional<core::Value::Dictionary>& parameters();

@@ -27,7 +27,7 @@ std::vector<ScriptPatchClient::Call> ScriptPatchClient::calls() {
     return log();
 }
 
-void ScriptPatchClient::reset() {
+void ScriptPatchClient::resetForTesting() {
     std::lock_guard lock(mutex());
     log().clear();
 }

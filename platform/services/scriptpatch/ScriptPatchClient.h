@@ -23,7 +23,7 @@ public:
 
     // Peer side, for tests and diagnostics.
     static std::vector<Call> calls();
-    static void reset();
+    static void resetForTesting();
 
 private:
     static std::mutex& mutex();

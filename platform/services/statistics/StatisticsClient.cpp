@@ -519,7 +519,7 @@ void StatisticsClient::finishSending(const BatchResult& result) {
         core::log("statistics: sending %zu events failed (%s); they are kept", result.failed, result.error);
 }
 
-void StatisticsClient::reset() {
+void StatisticsClient::resetForTesting() {
     m_worker.cancel();
     m_exchange.reset();
     closeStore();

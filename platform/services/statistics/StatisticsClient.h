@@ -86,7 +86,7 @@ public:
     void setTimeout(double seconds) { m_timeout = seconds; }
 
     // Abandons a batch under way, closes the store and forgets the start (test isolation).
-    void reset();
+    void resetForTesting();
 
 private:
     const std::string& folder();

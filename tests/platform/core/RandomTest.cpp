@@ -38,7 +38,7 @@ TEST_F(RandomTest, ASeedRepeatsItsNumbersAndResettingForgetsTheScript) {
     EXPECT_NE(draw(8), first);
 
     core::Random::script({1, 2, 3});
-    core::Random::reset();
+    core::Random::resetForTesting();
     auto after = draw(3);
     EXPECT_NE(after, (std::vector<std::uint32_t>{1, 2, 3}));
 }

@@ -119,7 +119,7 @@ TEST_F(ApplicationMainTest, StartingMakesTheWindowFromTheInitialSceneBeforeLaunc
 TEST_F(ApplicationMainTest, ASignalEndsTheRunWithTheTerminationSequence) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        ui::Application::sharedApplication().reset();
+        ui::Application::sharedApplication().resetForTesting();
         calls->clear();
         auto factory = this->factory();
         auto makeDelegate = [&] {
@@ -143,7 +143,7 @@ TEST_F(ApplicationMainTest, ASignalEndsTheRunWithTheTerminationSequence) {
 }
 
 TEST_F(ApplicationMainTest, AURLArgumentLaunchesTheAppWithItAndThenHandsItOver) {
-    ui::Application::sharedApplication().reset();
+    ui::Application::sharedApplication().resetForTesting();
     auto factory = this->factory();
     auto makeDelegate = [&] {
         auto made = factory();

@@ -340,10 +340,10 @@ TEST_F(ApplicationTest, NothingFromOutsideReachesATerminatedOrResetApplication) 
     EXPECT_TRUE(calls->empty());
 
     // What was handed to an application before a reset does not reach the next one's delegate.
-    application.reset();
+    application.resetForTesting();
     auto next = std::make_shared<RecordingDelegate>(calls);
     application.receiveURL("app://old");
-    application.reset();
+    application.resetForTesting();
     application.setDelegate(next);
     application.finishLaunching(std::nullopt);
     calls->clear();
@@ -366,7 +366,7 @@ TEST_F(ApplicationTest, ALaunchByURLHandsTheURLOverOnceTheLaunchHasAnsweredTrue)
 
     // A launch that answers false, or options without a usable URL, hand nothing over.
     for (auto [answer, url] : {std::pair{false, "wxapp://launch"}, std::pair{true, "not a url"}}) {
-        application.reset();
+        application.resetForTesting();
         delegate = std::make_shared<RecordingDelegate>(calls);
         delegate->answer = answer;
         application.setDelegate(delegate);

@@ -5,7 +5,7 @@
 
 TEST(ScreenTest, DefaultsToAPhoneAndKeepsOnlyUsableScales) {
     ui::Screen& screen = ui::Screen::main();
-    screen.reset();
+    screen.resetForTesting();
     EXPECT_EQ(screen.bounds(), (gfx::Rect{0, 0, 375, 667}));
     EXPECT_EQ(screen.scale(), 2);
 
@@ -15,7 +15,7 @@ TEST(ScreenTest, DefaultsToAPhoneAndKeepsOnlyUsableScales) {
         screen.setScale(nonsense);
     EXPECT_EQ(screen.bounds().width(), 414);
     EXPECT_EQ(screen.scale(), 3);
-    screen.reset();
+    screen.resetForTesting();
     EXPECT_EQ(screen.scale(), 2);
 }
 
@@ -31,5 +31,5 @@ TEST(ScreenTest, LengthsRoundUpToWholePixelsBarRoundingError) {
         screen.setScale(c.scale);
         EXPECT_DOUBLE_EQ(screen.ceilToPixel(c.points), c.rounded) << c.scale << " " << c.points;
     }
-    screen.reset();
+    screen.resetForTesting();
 }

@@ -42,8 +42,8 @@ private:
 
 class InterstitialTest : public testing_support::ApplicationTestEnvironment {
 protected:
-    InterstitialTest() { Peer::reset(); }
-    ~InterstitialTest() override { Peer::reset(); }
+    InterstitialTest() { Peer::resetForTesting(); }
+    ~InterstitialTest() override { Peer::resetForTesting(); }
 
     // A new ad object with the recording delegate, loading a request for one test device.
     std::shared_ptr<Interstitial> load(const std::string& adUnit = "ca-app-pub-1/2") {

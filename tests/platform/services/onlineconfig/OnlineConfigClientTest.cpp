@@ -226,7 +226,7 @@ TEST_F(OnlineConfigClientTest, BrokenStoredFileReadsAsNothingUntilReplaced) {
     waitForNotifications(1);
     EXPECT_TRUE(lastUserInfo.isNull());
 
-    client->reset();
+    client->resetForTesting();
     storeGoodValues();
 }
 

@@ -189,11 +189,15 @@ std::optional<std::string> Strings::percentEscaped(std::string_view s, const cha
         return std::nullopt;
     converted.resize(converted.size() - outLeft);
 
+    return percentEscapedBytes(converted, isUrlLegal);
+}
+
+std::string Strings::percentEscapedBytes(std::string_view bytes, bool (*keep)(unsigned char)) {
     static const char* hex = "0123456789ABCDEF";
     std::string escaped;
-    escaped.reserve(converted.size() * 3);
-    for (unsigned char c : converted) {
-        if (isUrlLegal(c)) {
+    escaped.reserve(bytes.size() * 3);
+    for (unsigned char c : bytes) {
+        if (keep(c)) {
             escaped += static_cast<char>(c);
         } else {
             escaped += '%';

@@ -27,6 +27,8 @@ public:
     // The string converted to the named encoding (iconv's names, e.g. "GB18030") with every
     // byte outside the URL-legal ASCII set written as %XX; none when it cannot be converted.
     static std::optional<std::string> percentEscaped(std::string_view s, const char* encoding);
+    // The bytes with every one that keep refuses written as %XX (upper-case hexadecimal).
+    static std::string percentEscapedBytes(std::string_view bytes, bool (*keep)(unsigned char));
     // What percentDecoded makes of a "%" that two hexadecimal digits do not follow: the whole text
     // fails, or the "%" stands as it is.
     enum class MalformedEscape { Fail, Keep };

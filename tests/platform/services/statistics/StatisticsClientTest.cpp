@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 using statistics::EventRecord;
 using statistics::ReportPolicy;
@@ -233,6 +235,28 @@ TEST_F(StatisticsClientTest, ABatchTheServerRefusesIsKeptAndSentFirstNextTime) {
     EXPECT_TRUE(client.storedEvents().empty());
 }
 
+namespace {
+
+// Until what is in the folder (names and sizes) has stayed the same for a tenth of a second.
+void waitUntilSettled(const std::string& folder) {
+    auto listing = [&] {
+        std::string seen;
+        std::error_code error;
+        for (auto& entry : std::filesystem::directory_iterator(folder, error))
+            seen += entry.path().filename().string() + ":" + std::to_string(entry.file_size(error)) + ";";
+        return seen;
+    };
+    std::string last = listing();
+    for (int still = 0, round = 0; still < 10 && round < 500; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string now = listing();
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
+} // namespace
+
 // The process ends while a piece is on its way. An answer that comes within the client's short
 // wait is noted, so the next run has nothing to send; one that does not come is abandoned within
 // the wait, and the next run sends the piece again under the same identity, which the server,
@@ -252,14 +276,21 @@ TEST_F(StatisticsClientTest, AtItsEndTheClientWaitsBrieflyForAnAnswerOnItsWay) {
         leaving->sendPendingEvents();
         ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !server.received().empty(); }, 30));
 
-        if (answered)
-            server.release(); // the answer is on its way as the process ends
+        std::string key = server.received()[0].header("Idempotency-Key");
+        if (answered) {
+            // The answer is on its way as the process ends: the server has sent it.
+            server.release();
+            for (int wait = 0; wait < 30000 && !server.holdsKey(key); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         auto before = std::chrono::steady_clock::now();
         leaving.reset();
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
         server.release();
-        std::string key = server.received()[0].header("Idempotency-Key");
         ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return server.holdsKey(key); }, 30));
+        // The next launch comes after this process has gone; here the abandoned worker lives on in
+        // the same process, so the next client waits until it has left the folder as it will stay.
+        waitUntilSettled(home / "Library/Statistics");
 
         StatisticsClient next;
         EXPECT_EQ(names(next.storedEvents()),

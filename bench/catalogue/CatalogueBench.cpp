@@ -53,8 +53,8 @@ void BM_CatalogueCreation(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueCreation)->Unit(benchmark::kMillisecond);
 
-void BM_LibplistParseOfPackList(benchmark::State& state) {
-    std::string path = fixture().root + "/bundle/表情包/info.plist";
+// The anchor: the list read and parsed by libplist alone.
+void parseWithLibplist(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         auto bytes = core::FileManager::readFile(path);
         plist_t root = nullptr;
@@ -63,6 +63,10 @@ void BM_LibplistParseOfPackList(benchmark::State& state) {
         benchmark::DoNotOptimize(plist_array_get_size(root));
         plist_free(root);
     }
+}
+
+void BM_LibplistParseOfPackList(benchmark::State& state) {
+    parseWithLibplist(state, fixture().root + "/bundle/表情包/info.plist");
 }
 BENCHMARK(BM_LibplistParseOfPackList)->Unit(benchmark::kMillisecond);
 
@@ -147,15 +151,7 @@ void BM_CatalogueLoad100k(benchmark::State& state) {
 BENCHMARK(BM_CatalogueLoad100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 void BM_LibplistParseOf100kPackList(benchmark::State& state) {
-    std::string path = largeFixture().root + "/bundle/表情包/info.plist";
-    for (auto _ : state) {
-        auto bytes = core::FileManager::readFile(path);
-        plist_t root = nullptr;
-        plist_from_memory(reinterpret_cast<const char*>(bytes->bytes()), static_cast<uint32_t>(bytes->size()),
-                          &root);
-        benchmark::DoNotOptimize(plist_array_get_size(root));
-        plist_free(root);
-    }
+    parseWithLibplist(state, largeFixture().root + "/bundle/表情包/info.plist");
 }
 BENCHMARK(BM_LibplistParseOf100kPackList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 

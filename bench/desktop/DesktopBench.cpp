@@ -17,6 +17,7 @@
 // runs: --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true. The library scroll is
 // in LibraryScrollBench.cpp.
 
+#include "bench/OwnDisplay.h"
 #include "bench/app/GridBenchSession.h"
 #include "bench/desktop/DesktopBenchSupport.h"
 #include "bench/gfx/RatioReporter.h"
@@ -191,17 +192,7 @@ BENCHMARK(BM_IdleWindow_desktop)
     ->Iterations(8);
 
 int main(int argc, char** argv) {
-    if (!std::getenv("STICKERS_BENCH_XVFB")) {
-        // A session bus of its own too, so that GTK starts none that outlives the run.
-        std::vector<const char*> arguments{
-            "xvfb-run", "-a", "dbus-run-session", "--", "env", "STICKERS_BENCH_XVFB=1", "GTK_A11Y=none"};
-        for (int i = 0; i < argc; ++i)
-            arguments.push_back(argv[i]);
-        arguments.push_back(nullptr);
-        execvp("xvfb-run", const_cast<char**>(arguments.data()));
-        std::fprintf(stderr, "desktop_bench: needs xvfb-run (scripts/deps installs it); nothing measured\n");
-        return 0;
-    }
+    bench_display::runOnOwnDisplay(argc, argv, "desktop_bench");
     if (!desktop::openDisplay()) {
         std::fprintf(stderr, "desktop_bench: the display could not be opened\n");
         return 1;

@@ -12,6 +12,7 @@
 // It always runs on a display server and session bus of its own: started without
 // STICKERS_BENCH_XVFB, it runs itself again under xvfb-run and dbus-run-session.
 
+#include "bench/OwnDisplay.h"
 #include "testsupport/ReadWithDeadline.h"
 #include "tools/LargeCatalogue.h"
 
@@ -239,17 +240,7 @@ BENCHMARK(BM_HandOver_desktop)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!std::getenv("STICKERS_BENCH_XVFB")) {
-        // A session bus of its own too: the app is one instance per session.
-        std::vector<const char*> arguments{
-            "xvfb-run", "-a", "dbus-run-session", "--", "env", "STICKERS_BENCH_XVFB=1", "GTK_A11Y=none"};
-        for (int i = 0; i < argc; ++i)
-            arguments.push_back(argv[i]);
-        arguments.push_back(nullptr);
-        execvp("xvfb-run", const_cast<char**>(arguments.data()));
-        std::fprintf(stderr, "launch_bench: needs xvfb-run (scripts/deps installs it); nothing measured\n");
-        return 0;
-    }
+    bench_display::runOnOwnDisplay(argc, argv, "launch_bench");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -49,9 +49,15 @@ void ScaledRendition::draw(cairo_t* cairo, const std::shared_ptr<const Image>& i
     int width = int(std::lround(w)), height = int(std::lround(h));
     auto source = m_source.lock();
     if (source != image || width != m_width || height != m_height) {
+        // The next frame of a GIF is the same size: its rendition takes the last one's pixels.
+        cairo_surface_t* surface = m_surface && width == m_width && height == m_height
+                                       ? cairo_surface_reference(m_surface)
+                                       : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         clear();
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* scaling = cairo_create(surface);
+        cairo_set_operator(scaling, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(scaling);
+        cairo_set_operator(scaling, CAIRO_OPERATOR_OVER);
         drawImage(scaling, *image, {0, 0, double(width), double(height)});
         cairo_destroy(scaling);
         cairo_surface_flush(surface);
